@@ -1,0 +1,33 @@
+# Quarrow: `make play` to play, `make test` to run every test under the sanitizers.
+JOBS ?= $(shell nproc)
+RELEASE := build/release
+ASAN := build/asan
+
+.PHONY: play test setup release asan bench clean
+
+setup: .setup-done
+.setup-done: scripts/setup
+	bash scripts/setup
+	@touch $@
+
+release: setup
+	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DQUARROW_TESTS=OFF -DQUARROW_BENCH=OFF >/dev/null
+	cmake --build $(RELEASE) -j $(JOBS) --target quarrow
+
+play: release
+	bash scripts/play $(RELEASE)/quarrow
+
+asan: setup
+	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DQUARROW_SANITIZE=ON -DQUARROW_BENCH=OFF >/dev/null
+	cmake --build $(ASAN) -j $(JOBS)
+
+test: asan
+	cd $(ASAN) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+		ctest --output-on-failure -j $(JOBS) --timeout 600
+
+bench: setup
+	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DQUARROW_TESTS=OFF >/dev/null
+	cmake --build build/bench -j $(JOBS)
+
+clean:
+	rm -rf build .setup-done
