@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/math/Math.h"
+
+namespace engine {
+
+class Sprite;
+class Font;
+
+/// How an image fills its rectangle.
+enum class DrawImageMode : std::uint8_t { Simple, Sliced, Filled };
+/// Fill methods of filled images.
+enum class FillMethod : std::uint8_t { Horizontal, Vertical, Radial90, Radial180, Radial360 };
+/// Horizontal and vertical text alignment packed as in the UI (upper/middle/lower × left/center/right).
+enum class TextAnchor : std::uint8_t { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+/// One thing to draw, in screen pixels with the origin at the top-left and y down (the game's screen
+/// coordinates are bottom-left, y up: y_draw = Screen::Height() - y_screen). Built by world renderers and the UI,
+/// drawn by the backend's renderer in list order.
+struct DrawCommand {
+    enum class Kind : std::uint8_t { Image, Text, Polygon, Polyline, FocusOverlay, Clip, Unclip };
+    Kind kind = Kind::Image;
+
+    // Image: a sprite mapped onto a quad. `corners` are the quad's four corners in screen pixels
+    // (bottom-left, top-left, top-right, bottom-right of the sprite), so rotation and flips are free.
+    std::shared_ptr<Sprite> sprite;
+    Vector2 corners[4];
+    Color color;
+    DrawImageMode imageMode = DrawImageMode::Simple;
+    Vector4 border;          // sliced: left, bottom, right, top border in sprite pixels
+    float borderScale = 1;   // sliced: screen pixels per sprite border pixel
+    FillMethod fillMethod = FillMethod::Horizontal;
+    float fillAmount = 1;
+    int fillOrigin = 0;
+    bool fillClockwise = true;
+
+    // Text: laid out inside `rect` (screen pixels).
+    std::string text;
+    std::shared_ptr<Font> font;
+    float fontSize = 32;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    bool wrap = true;
+    Rect rect;
+
+    // Polygon: outlines in screen pixels, filled by the even-odd rule with anti-aliased edges.
+    // Polyline: `points` with per-point width and colour (interpolated), round joins and caps.
+    std::vector<std::vector<Vector2>> paths;
+    std::vector<Vector2> points;
+    std::vector<float> widths;
+    std::vector<Color> colors;
+
+    // FocusOverlay: darkens everything in `rect` except a soft circle at `center` (pixels) of radius
+    // `radius` (pixels); `smooth` is the soft edge width in pixels. `color` is the dark colour.
+    Vector2 center;
+    float radius = 0;
+    float smooth = 0;
+};
+
+/// A frame's drawing, in order.
+using DrawList = std::vector<DrawCommand>;
+
+}  // namespace engine
