@@ -167,7 +167,10 @@ void World::RequestDestroy(Object* object) {
     WorldData& w = W();
     if (auto* go = dynamic_cast<GameObject*>(object)) {
         if (go->mPendingDestroy) return;
-        go->mPendingDestroy = true;
+        // The whole subtree stops running now; it is destroyed with its root at the end of the frame.
+        std::vector<GameObject*> objects;
+        CollectTree(go, objects, false);
+        for (GameObject* o : objects) o->mPendingDestroy = true;
     } else if (auto* c = dynamic_cast<Component*>(object)) {
         if (c == c->GetGameObject()->GetTransform()) {
             Log::Error("[Destroy] a transform cannot be destroyed on its own; destroy its game object");
