@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class WebRequest;
+
+/// Runs every web request on one libcurl multi handle; the frame loop calls Poll once per frame.
+class WebRequestManager {
+public:
+    /// Receives the method and URL of every request sent (including those refused while offline).
+    using RequestObserver = std::function<void(const std::string& method, const std::string& url)>;
+
+    /// Advances all transfers without waiting, then finishes the completed ones and runs their callbacks.
+    static void Poll();
+    /// Switches the network on or off; while off, requests for anything but file:// fail at once as
+    /// ConnectionError, and switching off aborts the running ones.
+    static void SetNetworkEnabled(bool enabled);
+    /// Whether the network is switched on (the default).
+    static bool IsNetworkEnabled();
+    /// Sets (or clears, with an empty function) the observer of sent requests.
+    static void SetRequestObserver(RequestObserver observer);
+    /// Number of transfers running.
+    static std::size_t ActiveCount();
+    /// Aborts every running transfer (each ends as a ConnectionError).
+    static void AbortAll();
+
+private:
+    friend class WebRequest;
+    // Begins the transfer of a request that was just sent; false if it ended at once.
+    static bool Start(const std::shared_ptr<WebRequest>& request);
+    // Removes a running request's transfer; true if it was running.
+    static bool Cancel(WebRequest& request);
+    // libcurl's body callback; request is the WebRequest receiving the bytes.
+    static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* request);
+};
+
+}  // namespace engine
