@@ -1,0 +1,239 @@
+#include "engine/io/Files.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "engine/log/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace engine {
+
+namespace {
+
+void LogFailure(std::string_view op, const std::string& path, const std::string& reason) {
+    std::string line = "[Files::";
+    line += op;
+    line += "] '";
+    line += path;
+    line += "': ";
+    line += reason;
+    Log::Error(line);
+}
+
+std::string ErrnoText(int err) { return std::strerror(err); }
+
+int OpenRetry(const char* path, int flags, mode_t mode = 0) {
+    int fd;
+    do {
+        fd = ::open(path, flags, mode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+bool WriteFully(int fd, std::string_view data) {
+    const char* p = data.data();
+    std::size_t left = data.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Syncs a folder so a rename inside it survives power loss.
+bool SyncFolder(const std::string& dir, int& err) {
+    const int fd = OpenRetry(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        err = errno;
+        return false;
+    }
+    const bool ok = ::fsync(fd) == 0;
+    err = ok ? 0 : errno;
+    ::close(fd);
+    return ok;
+}
+
+std::atomic<unsigned> gTempCounter{0};
+
+}  // namespace
+
+bool Files::CreateDirectories(const std::string& path) {
+    if (path.empty()) {
+        LogFailure("CreateDirectories", path, "empty path");
+        return false;
+    }
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    if (fs::is_directory(path)) return true;
+    LogFailure("CreateDirectories", path, ec ? ec.message() : "exists and is not a folder");
+    return false;
+}
+
+bool Files::Exists(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && fs::exists(path, ec);
+}
+
+bool Files::IsFile(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && fs::is_regular_file(path, ec);
+}
+
+bool Files::IsDirectory(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && fs::is_directory(path, ec);
+}
+
+std::vector<std::string> Files::List(const std::string& dir) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    fs::directory_iterator it(dir, ec);
+    if (ec) {
+        LogFailure("List", dir, ec.message());
+        return names;
+    }
+    for (const fs::directory_iterator end; it != end; it.increment(ec)) {
+        names.push_back(it->path().filename().string());
+    }
+    if (ec) {
+        LogFailure("List", dir, ec.message());
+        names.clear();
+        return names;
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool Files::Delete(const std::string& path) {
+    std::error_code ec;
+    const fs::file_status st = fs::symlink_status(path, ec);
+    if (st.type() == fs::file_type::not_found) return true;
+    if (st.type() == fs::file_type::directory) {
+        LogFailure("Delete", path, "is a folder");
+        return false;
+    }
+    if (!fs::remove(path, ec) && ec) {
+        LogFailure("Delete", path, ec.message());
+        return false;
+    }
+    return true;
+}
+
+bool Files::DeleteTree(const std::string& dir) {
+    std::error_code ec;
+    const fs::file_status st = fs::symlink_status(dir, ec);
+    if (st.type() == fs::file_type::not_found) return true;
+    if (st.type() != fs::file_type::directory) {
+        LogFailure("DeleteTree", dir, "is not a folder");
+        return false;
+    }
+    fs::remove_all(dir, ec);
+    if (ec) {
+        LogFailure("DeleteTree", dir, ec.message());
+        return false;
+    }
+    return true;
+}
+
+bool Files::ReadAll(const std::string& path, std::string& out) {
+    out.clear();
+    const int fd = OpenRetry(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        LogFailure("ReadAll", path, ErrnoText(errno));
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        out.reserve(static_cast<std::size_t>(st.st_size));
+    }
+    char buf[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int err = errno;
+            ::close(fd);
+            out.clear();
+            LogFailure("ReadAll", path, ErrnoText(err));
+            return false;
+        }
+        out.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return true;
+}
+
+bool Files::WriteAtomic(const std::string& path, std::string_view data) {
+    const fs::path target(path);
+    if (path.empty() || !target.has_filename()) {
+        LogFailure("WriteAtomic", path, "no file name");
+        return false;
+    }
+    const std::string dir = target.has_parent_path() ? target.parent_path().string() : std::string(".");
+    const std::string base = target.filename().string();
+
+    // The temporary lives beside the target so the rename never crosses file systems.
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        temp = dir + "/." + base + ".tmp-" + std::to_string(::getpid()) + "-" +
+               std::to_string(gTempCounter.fetch_add(1, std::memory_order_relaxed));
+        fd = OpenRetry(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) {
+        LogFailure("WriteAtomic", path, "cannot create a temporary: " + ErrnoText(errno));
+        return false;
+    }
+
+    auto fail = [&](const std::string& what, int err) {
+        if (fd >= 0) ::close(fd);
+        ::unlink(temp.c_str());
+        LogFailure("WriteAtomic", path, what + ": " + ErrnoText(err));
+        return false;
+    };
+    if (!WriteFully(fd, data)) return fail("write failed", errno);
+    if (::fsync(fd) != 0) return fail("sync failed", errno);
+    const int closeResult = ::close(fd);
+    fd = -1;
+    if (closeResult != 0) return fail("close failed", errno);
+    if (::rename(temp.c_str(), path.c_str()) != 0) return fail("rename failed", errno);
+
+    // The new content is in place; without the folder sync a power loss could still bring back the old.
+    int err = 0;
+    if (!SyncFolder(dir, err)) {
+        LogFailure("WriteAtomic", path, "folder sync failed: " + ErrnoText(err));
+        return false;
+    }
+    return true;
+}
+
+std::int64_t Files::FileSize(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        LogFailure("FileSize", path, ErrnoText(errno));
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        LogFailure("FileSize", path, "not a regular file");
+        return -1;
+    }
+    return static_cast<std::int64_t>(st.st_size);
+}
+
+}  // namespace engine

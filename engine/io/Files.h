@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+/// File access helpers for the persistent data folder; failures log one line and report false / -1.
+class Files {
+public:
+    /// Creates a folder and any missing parents; true if the folder exists afterwards.
+    static bool CreateDirectories(const std::string& path);
+    /// True if anything (file, folder, link target) exists at the path.
+    static bool Exists(const std::string& path);
+    /// True if the path names a regular file.
+    static bool IsFile(const std::string& path);
+    /// True if the path names a folder.
+    static bool IsDirectory(const std::string& path);
+    /// Names (not paths) of the entries of a folder, sorted; empty with an error line if it cannot be read.
+    static std::vector<std::string> List(const std::string& dir);
+    /// Removes one file; true if no file is left at the path (an absent file counts as removed).
+    static bool Delete(const std::string& path);
+    /// Removes a folder and everything below it; true if nothing is left (absent counts as removed).
+    static bool DeleteTree(const std::string& dir);
+    /// Reads a whole file as bytes into out (cleared on failure).
+    static bool ReadAll(const std::string& path, std::string& out);
+    /// Replaces a file so that readers and crashes only ever see the old or the complete new content:
+    /// temporary in the same folder, write, sync, rename into place, sync the folder.
+    static bool WriteAtomic(const std::string& path, std::string_view data);
+    /// Size of a regular file in bytes, or -1 with an error line.
+    static std::int64_t FileSize(const std::string& path);
+};
+
+}  // namespace engine
