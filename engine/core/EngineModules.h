@@ -1,0 +1,12 @@
+#pragma once
+
+namespace engine {
+
+/// Hooks every engine module into the frame loop once, in the order the frame runs them.
+class EngineModules {
+public:
+    /// Installs routines, tasks, tweens, web requests and the other per-frame modules.
+    static void InstallAll();
+};
+
+}  // namespace engine
