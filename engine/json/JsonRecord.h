@@ -77,9 +77,15 @@ public:
     }
 
     /// The record as JSON text, members in field order (compact, or indented by `indent` spaces).
+    /// Bytes of text fields that are not UTF-8 are written as U+FFFD.
     template <JsonRecordType T>
     static std::string ToJson(const T& record, int indent = -1) {
-        return ToJsonValue(record).dump(indent);
+        return Dump(ToJsonValue(record), indent);
+    }
+
+    /// JSON text of a value; invalid UTF-8 in strings becomes U+FFFD instead of failing.
+    static std::string Dump(const OrderedJson& value, int indent = -1) {
+        return value.dump(indent, ' ', false, OrderedJson::error_handler_t::replace);
     }
 
     /// The record as a JSON object, members in field order.

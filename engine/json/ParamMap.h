@@ -74,8 +74,8 @@ public:
     /// End of iteration.
     std::vector<Entry>::const_iterator end() const { return mEntries.end(); }
 
-    /// The map as compact JSON object text.
-    std::string ToJson() const { return ToJsonValue().dump(); }
+    /// The map as compact JSON object text (bytes of text values that are not UTF-8 become U+FFFD).
+    std::string ToJson() const { return JsonRecord::Dump(ToJsonValue()); }
     /// The map as a JSON object.
     OrderedJson ToJsonValue() const;
     /// Reads JSON object text, or logs one error line "[context] ..." and yields none.

@@ -108,6 +108,20 @@ TEST_F(ParamMapTest, RefusesWhatItCannotHold) {
     }
 }
 
+TEST_F(ParamMapTest, TextThatIsNotUtf8IsWrittenWithReplacementCharacters) {
+    ParamMap map;
+    map.Set("name", "bad\xFF" "byte");
+    const auto back = ParamMap::FromJson(map.ToJson());
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->GetString("name"), "bad\xEF\xBF\xBD" "byte");
+}
+
+TEST_F(ParamMapTest, DeeplyNestedInputIsRefusedWithoutCrashing) {
+    const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+    EXPECT_FALSE(ParamMap::FromJson(deep).has_value());
+    EXPECT_EQ(errors.size(), 1u);
+}
+
 TEST_F(ParamMapTest, EmptyMapIsAnEmptyObject) {
     ParamMap map;
     EXPECT_EQ(map.ToJson(), "{}");
