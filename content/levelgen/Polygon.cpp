@@ -91,7 +91,13 @@ Polygon Polygon::Rect(double x0, double y0, double x1, double y1) {
 
 Polygon Polygon::RoundedRect(double x0, double y0, double x1, double y1, double radius) {
     double r = std::min({radius, (x1 - x0) * 0.5, (y1 - y0) * 0.5});
-    return Rect(x0 + r, y0 + r, x1 - r, y1 - r).Offset(r);
+    if (r <= 0.0) return Rect(x0, y0, x1, y1);
+    // Two crossing rectangles and four corner discs; either rectangle may be empty when r is half a side.
+    Polygon out = Rect(x0 + r, y0, x1 - r, y1).Union(Rect(x0, y0 + r, x1, y1 - r));
+    for (Vec2 c : {Vec2{x0 + r, y0 + r}, Vec2{x1 - r, y0 + r}, Vec2{x0 + r, y1 - r}, Vec2{x1 - r, y1 - r}}) {
+        out = out.Union(Circle(c, r));
+    }
+    return out;
 }
 
 Polygon Polygon::Stroke(const Path& line, double width, bool closed) {
