@@ -81,20 +81,23 @@ bool IsValidUrl(std::string_view url) {
     return true;
 }
 
-// Caller holds the mutex.
-std::string PersistentPathLocked(AppState& s) {
+// Caller holds the mutex. A failure is returned in `problem` so it is logged after unlocking
+// (a log listener may well ask for the data folder).
+std::string PersistentPathLocked(AppState& s, std::string& problem) {
     if (s.persistentPath.empty()) s.persistentPath = Application::DefaultPersistentDataPath();
     if (!s.persistentReady) {
         std::error_code ec;
         fs::create_directories(s.persistentPath, ec);
         if (ec || !fs::is_directory(s.persistentPath, ec)) {
-            Log::Error("[Application] cannot create the persistent data folder " + s.persistentPath);
+            problem = "[Application] cannot create the persistent data folder " + s.persistentPath;
         } else {
             s.persistentReady = true;
         }
     }
     return s.persistentPath;
 }
+
+std::string DataPathLocked(AppState& s, std::string& problem);
 
 }  // namespace
 
@@ -145,22 +148,30 @@ std::string Application::DefaultPersistentDataPath() {
 
 std::string Application::PersistentDataPath() {
     AppState& s = State();
-    std::lock_guard lock(s.mutex);
-    return PersistentPathLocked(s);
+    std::string problem;
+    std::string path;
+    {
+        std::lock_guard lock(s.mutex);
+        path = PersistentPathLocked(s, problem);
+    }
+    if (!problem.empty()) Log::Error(problem);
+    return path;
 }
 
 void Application::SetPersistentDataPath(std::string_view path) {
     AppState& s = State();
     std::string folder;
     std::string version;
+    std::string problem;
     {
         std::lock_guard lock(s.mutex);
         s.persistentPath = path.empty() ? std::string() : MakeAbsolute(path);
         s.persistentReady = false;
         if (!CrashReporter::IsInstalled()) return;
-        folder = PersistentPathLocked(s) + "/crash_reports";
+        folder = PersistentPathLocked(s, problem) + "/crash_reports";
         version = s.version;
     }
+    if (!problem.empty()) Log::Error(problem);
     CrashReporter::Install(folder, version);
 }
 
@@ -181,7 +192,19 @@ std::optional<std::string> Application::FindDataPath(const std::vector<std::stri
 
 std::string Application::DataPath() {
     AppState& s = State();
-    std::lock_guard lock(s.mutex);
+    std::string problem;
+    std::string path;
+    {
+        std::lock_guard lock(s.mutex);
+        path = DataPathLocked(s, problem);
+    }
+    if (!problem.empty()) Log::Error(problem);
+    return path;
+}
+
+namespace {
+
+std::string DataPathLocked(AppState& s, std::string& problem) {
     if (!s.dataPath.empty()) return s.dataPath;
     std::vector<std::string> starts;
     std::error_code ec;
@@ -189,15 +212,17 @@ std::string Application::DataPath() {
     if (!ec) starts.push_back(exe.parent_path().string());
     const fs::path cwd = fs::current_path(ec);
     if (!ec) starts.push_back(cwd.string());
-    if (auto found = FindDataPath(starts)) {
+    if (auto found = Application::FindDataPath(starts)) {
         s.dataPath = *found;
     } else {
         s.dataPath = ec ? std::string(".") : cwd.string();
-        Log::Error("[Application] no folder with assets/ found above the executable or the current folder; using " +
-                   s.dataPath);
+        problem = "[Application] no folder with assets/ found above the executable or the current folder; using " +
+                  s.dataPath;
     }
     return s.dataPath;
 }
+
+}  // namespace
 
 void Application::SetDataPath(std::string_view path) {
     AppState& s = State();

@@ -126,11 +126,18 @@ TEST_F(ApplicationTest, PersistentFolderOverrideIsAbsoluteAndCreated) {
     EXPECT_EQ(Application::PersistentDataPath(), (root / "data/dir").string());
     EXPECT_TRUE(fs::is_directory(root / "data/dir"));
 
-    // A folder that cannot be created is one error line; the path is still reported.
+    // A folder that cannot be created is one error line; the path is still reported. A listener
+    // that asks for the folder while the line is dispatched must not deadlock.
     std::ofstream(root / "file") << "x";
+    std::string seenByListener;
+    const auto id = Log::AddListener([&](const std::string&, const std::string&, LogType) {
+        seenByListener = Application::PersistentDataPath();
+    });
     Application::SetPersistentDataPath((root / "file/sub").string());
     EXPECT_EQ(Application::PersistentDataPath(), (root / "file/sub").string());
+    Log::RemoveListener(id);
     EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(seenByListener, (root / "file/sub").string());
 }
 
 TEST_F(ApplicationTest, DataPathIsTheFirstFolderHoldingAssets) {
