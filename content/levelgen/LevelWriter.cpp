@@ -1,5 +1,6 @@
 #include "content/levelgen/LevelWriter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -40,6 +41,54 @@ Json Object(const std::string& name, const std::string& id, Vec2 pos, Json compo
     o["components"] = std::move(components);
     o["children"] = Json::array();
     return o;
+}
+
+bool Scalar(const Json& j) { return !j.is_array() && !j.is_object(); }
+
+// Lists of plain values (and lists of such lists, like points) stay on one line; everything else is indented.
+bool Inline(const Json& j) {
+    if (!j.is_array()) return Scalar(j);
+    for (const Json& e : j) {
+        if (e.is_object()) return false;
+        if (e.is_array() && !std::all_of(e.begin(), e.end(), Scalar)) return false;
+    }
+    return true;
+}
+
+// Small flat objects (references, transforms, short field lists) also stay on one line.
+bool SmallObject(const Json& j) {
+    if (!j.is_object()) return false;
+    for (const auto& [k, v] : j.items()) {
+        if (!(Scalar(v) || (v.is_array() && Inline(v)) || (v.is_object() && v.size() == 1 && Scalar(v.begin().value())))) {
+            return false;
+        }
+    }
+    return j.dump().size() <= 110;
+}
+
+void Emit(const Json& j, int depth, std::string& out) {
+    std::string pad(static_cast<size_t>(depth) + 1, ' ');
+    std::string close(static_cast<size_t>(depth), ' ');
+    if (j.is_object() && !j.empty() && !SmallObject(j)) {
+        out += "{\n";
+        size_t i = 0;
+        for (auto it = j.begin(); it != j.end(); ++it, ++i) {
+            out += pad + Json(it.key()).dump() + ": ";
+            Emit(it.value(), depth + 1, out);
+            out += i + 1 < j.size() ? ",\n" : "\n";
+        }
+        out += close + "}";
+    } else if (j.is_array() && !Inline(j)) {
+        out += "[\n";
+        for (size_t i = 0; i < j.size(); ++i) {
+            out += pad;
+            Emit(j[i], depth + 1, out);
+            out += i + 1 < j.size() ? ",\n" : "\n";
+        }
+        out += close + "]";
+    } else {
+        out += j.dump();
+    }
 }
 
 std::string Pic(const LevelPlan& plan, const char* what) {
@@ -126,7 +175,9 @@ std::vector<std::pair<std::string, std::string>> LevelWriter::Files(const LevelP
     const Palette& palette = Palette::All()[plan.PaletteIndex % Palette::All().size()];
     Rng art(plan.ArtSeed);
     std::vector<std::pair<std::string, std::string>> files;
-    files.emplace_back("prefab.json", Prefab(plan).dump(1) + "\n");
+    std::string prefab;
+    Emit(Prefab(plan), 0, prefab);
+    files.emplace_back("prefab.json", prefab + "\n");
     files.emplace_back(Pic(plan, "bg"), SvgPainter::Background(palette, plan.Data.SceneWidth, art));
     files.emplace_back(Pic(plan, "region"), SvgPainter::Region(plan.Region, palette, plan.Data.SceneWidth));
     files.emplace_back(Pic(plan, "solved"), SvgPainter::Solved(plan.Region, palette, SolvedBox(plan.Region), art));
