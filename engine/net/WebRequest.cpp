@@ -112,6 +112,7 @@ bool WebRequest::AppendBody(const char* data, std::size_t size) {
         mData.append(data, size);
     }
     mDownloaded += size;
+    mLastActivity = std::chrono::steady_clock::now();
     if (mContentLength > 0) {
         const double ratio = static_cast<double>(mDownloaded) / static_cast<double>(mContentLength);
         mProgress = std::max(mProgress, std::min(static_cast<float>(ratio), kBelowOne));

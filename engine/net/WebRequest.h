@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -47,7 +48,7 @@ public:
     void SetTimeoutSeconds(int seconds);
     /// Limits connection set-up (10 s by default).
     void SetConnectTimeoutSeconds(int seconds);
-    /// Fails the transfer once it has moved less than 1 byte/s for this many seconds (30 by default).
+    /// Fails the transfer once nothing has arrived for this many seconds (30 by default).
     void SetLowSpeedTimeSeconds(int seconds);
     /// Sets the callback run when the request is done.
     void SetCompletedCallback(CompletedCallback callback);
@@ -116,6 +117,7 @@ private:
 
     bool mSent = false;
     void* mEasy = nullptr;  // CURL*, owned by the manager while the transfer runs
+    std::chrono::steady_clock::time_point mLastActivity{};
     std::array<char, 256> mErrorBuffer{};
 
     WebRequestResult mResult = WebRequestResult::InProgress;

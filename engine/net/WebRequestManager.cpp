@@ -1,6 +1,7 @@
 #include "engine/net/WebRequestManager.h"
 
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <string_view>
 #include <unordered_map>
@@ -111,6 +112,11 @@ std::size_t WebRequestManager::OnBody(char* data, std::size_t size, std::size_t 
     return req->AppendBody(data, n) ? n : 0;
 }
 
+std::size_t WebRequestManager::OnHeader(char*, std::size_t size, std::size_t count, void* request) {
+    static_cast<WebRequest*>(request)->mLastActivity = std::chrono::steady_clock::now();
+    return size * count;
+}
+
 bool WebRequestManager::Start(const std::shared_ptr<WebRequest>& request) {
     ManagerState& state = State();
     WebRequest& req = *request;
@@ -154,9 +160,12 @@ bool WebRequestManager::Start(const std::shared_ptr<WebRequest>& request) {
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, req.mErrorBuffer.data());
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WebRequestManager::OnBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &req);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &WebRequestManager::OnHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &req);
     if (req.mVerb == WebRequest::Verb::Head) curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
 
     req.mEasy = easy;
+    req.mLastActivity = std::chrono::steady_clock::now();
     if (curl_multi_add_handle(state.multi, easy) != CURLM_OK) {
         req.mEasy = nullptr;
         curl_easy_cleanup(easy);
@@ -242,6 +251,28 @@ void WebRequestManager::Poll() {
         } else {
             req.Finish(WebRequestResult::Success, status, {});
         }
+        finished.push_back(std::move(request));
+    }
+
+    // libcurl's own low-speed check averages over a window of several seconds, so a burst followed by
+    // silence would run for that window on top of the limit; this cuts a silent transfer at the limit.
+    const auto now = std::chrono::steady_clock::now();
+    std::vector<CURL*> stalled;
+    for (const auto& [easy, request] : state.active) {
+        if (now - request->mLastActivity > std::chrono::seconds(request->mLowSpeedTimeSeconds)) stalled.push_back(easy);
+    }
+    for (CURL* easy : stalled) {
+        const auto it = state.active.find(easy);
+        std::shared_ptr<WebRequest> request = std::move(it->second);
+        state.active.erase(it);
+        long status = 0;
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        request->mEasy = nullptr;
+        Release(state, easy);
+        request->mData.clear();
+        request->DiscardFileSink();
+        request->Finish(WebRequestResult::ConnectionError, status,
+                        "Transfer stalled: nothing received for " + std::to_string(request->mLowSpeedTimeSeconds) + " s");
         finished.push_back(std::move(request));
     }
     state.polling = false;

@@ -37,6 +37,8 @@ private:
     static bool Cancel(WebRequest& request);
     // libcurl's body callback; request is the WebRequest receiving the bytes.
     static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* request);
+    // libcurl's header callback: only notes that the peer is alive.
+    static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* request);
 };
 
 }  // namespace engine

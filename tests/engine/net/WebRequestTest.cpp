@@ -1,0 +1,494 @@
+#include "engine/net/WebRequest.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <random>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "engine/net/WebRequestManager.h"
+#include "tests/support/TestHttpServer.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+using quarrow::test::Fault;
+using quarrow::test::TestHttpServer;
+using Clock = std::chrono::steady_clock;
+
+const std::string kSmall = "hello quarrow\n";
+
+std::string RandomBytes(std::size_t n, unsigned seed) {
+    std::mt19937 gen(seed);
+    std::string s(n, '\0');
+    for (char& c : s) c = static_cast<char>(gen() & 0xFF);
+    return s;
+}
+
+void WriteFile(const fs::path& path, const std::string& data) {
+    std::ofstream out(path, std::ios::binary);
+    out << data;
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Polls once per simulated frame until cond holds or the time limit passes; true if it held.
+bool PollUntil(const std::function<bool()>& cond, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    const auto deadline = Clock::now() + limit;
+    while (!cond()) {
+        if (Clock::now() > deadline) return false;
+        WebRequestManager::Poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    }
+    return true;
+}
+
+bool RunToEnd(WebRequest& request, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    return PollUntil([&] { return request.IsDone(); }, limit);
+}
+
+class WebRequestTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mDir = fs::temp_directory_path() / ("quarrow-net-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(mDir);
+        fs::create_directories(mDir / "sub");
+        mBig = RandomBytes(256 * 1024, 7);
+        WriteFile(mDir / "small.txt", kSmall);
+        WriteFile(mDir / "big.bin", mBig);
+        mServer = std::make_unique<TestHttpServer>(mDir.string());
+        ASSERT_TRUE(mServer->Start());
+    }
+
+    void TearDown() override {
+        WebRequestManager::AbortAll();
+        WebRequestManager::SetNetworkEnabled(true);
+        WebRequestManager::SetRequestObserver({});
+        mServer->Stop();
+        EXPECT_EQ(WebRequestManager::ActiveCount(), 0u);
+        fs::remove_all(mDir);
+    }
+
+    // Short limits keep fault cases quick; the defaults (10 s connect, 30 s stall) are far longer.
+    static std::shared_ptr<WebRequest> Quick(std::shared_ptr<WebRequest> request) {
+        request->SetConnectTimeoutSeconds(2);
+        request->SetLowSpeedTimeSeconds(2);
+        return request;
+    }
+
+    std::string FileUrl(const std::string& name) const { return "file://" + (mDir / name).string(); }
+
+    std::vector<std::string> Entries(const fs::path& dir) const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+        return names;
+    }
+
+    fs::path mDir;
+    std::string mBig;
+    std::unique_ptr<TestHttpServer> mServer;
+};
+
+TEST_F(WebRequestTest, ProgressRisesMonotonicallyAndReachesOneBeforeTheCallback) {
+    // 256 KB at 512 KB/s: about half a second of frames with partial progress.
+    mServer->SetFault("/big.bin", Fault::Trickle(512 * 1024));
+    auto request = Quick(WebRequest::Get(mServer->Url("/big.bin")));
+    int calls = 0;
+    float progressInCallback = -1.0f;
+    request->SetCompletedCallback([&](WebRequest& r) {
+        ++calls;
+        progressInCallback = r.Progress();
+        EXPECT_TRUE(r.IsDone());
+    });
+    ASSERT_TRUE(request->SendWebRequest());
+    EXPECT_FALSE(request->SendWebRequest());
+
+    std::vector<float> seen;
+    ASSERT_TRUE(PollUntil([&] {
+        seen.push_back(request->Progress());
+        if (!request->IsDone()) {
+            EXPECT_LT(request->Progress(), 1.0f);
+        }
+        return request->IsDone();
+    }));
+    ASSERT_EQ(request->Result(), WebRequestResult::Success) << request->Error();
+    for (std::size_t i = 1; i < seen.size(); ++i) EXPECT_GE(seen[i], seen[i - 1]) << "frame " << i;
+    int partial = 0;
+    for (const float p : seen) partial += (p > 0.0f && p < 1.0f) ? 1 : 0;
+    EXPECT_GE(partial, 3);
+    EXPECT_EQ(request->Progress(), 1.0f);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(progressInCallback, 1.0f);
+    EXPECT_EQ(request->Data(), mBig);
+    EXPECT_EQ(request->DownloadedBytes(), mBig.size());
+    EXPECT_EQ(request->ContentLength(), static_cast<std::int64_t>(mBig.size()));
+    EXPECT_EQ(WebRequestManager::ActiveCount(), 0u);
+}
+
+struct StatusCase {
+    const char* name;
+    std::string path;
+    bool head;
+    long code;
+    WebRequestResult result;
+    std::string data;
+    std::int64_t contentLength;
+};
+
+TEST_F(WebRequestTest, GetAndHeadReportStatusDataAndLength) {
+    const std::int64_t smallLength = static_cast<std::int64_t>(kSmall.size());
+    const StatusCase cases[] = {
+        {"get ok", "/small.txt", false, 200, WebRequestResult::Success, kSmall, smallLength},
+        {"get missing", "/nope.txt", false, 404, WebRequestResult::ProtocolError, "not found\n", 10},
+        {"head ok", "/small.txt", true, 200, WebRequestResult::Success, "", smallLength},
+        {"head missing", "/nope.txt", true, 404, WebRequestResult::ProtocolError, "", 10},
+        {"traversal refused", "/sub/%2e%2e/%2e%2e/etc/passwd", false, 404, WebRequestResult::ProtocolError, "not found\n", 10},
+    };
+    for (const StatusCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto request = Quick(c.head ? WebRequest::Head(mServer->Url(c.path)) : WebRequest::Get(mServer->Url(c.path)));
+        EXPECT_STREQ(request->Method(), c.head ? "HEAD" : "GET");
+        request->SendWebRequest();
+        ASSERT_TRUE(RunToEnd(*request));
+        EXPECT_EQ(request->Result(), c.result) << request->Error();
+        EXPECT_EQ(request->ResponseCode(), c.code);
+        EXPECT_EQ(request->Data(), c.data);
+        EXPECT_EQ(request->ContentLength(), c.contentLength);
+        EXPECT_EQ(request->Error().empty(), c.result == WebRequestResult::Success);
+        EXPECT_EQ(request->Progress(), c.result == WebRequestResult::Success ? 1.0f : request->Progress());
+        if (c.result != WebRequestResult::Success) {
+            EXPECT_LT(request->Progress(), 1.0f);
+        }
+    }
+}
+
+TEST_F(WebRequestTest, FileUrlsServeGetAndHeadIncludingPackageForm) {
+    const std::string odd = "with space %41 #hash.txt";
+    WriteFile(mDir / "sub" / odd, "odd name");
+    struct Case {
+        const char* name;
+        std::string url;
+        bool head;
+        WebRequestResult result;
+        std::string data;
+    };
+    const Case cases[] = {
+        {"get", FileUrl("small.txt"), false, WebRequestResult::Success, kSmall},
+        {"head", FileUrl("small.txt"), true, WebRequestResult::Success, ""},
+        {"plain path with url characters", FileUrl("sub/" + odd), false, WebRequestResult::Success, "odd name"},
+        {"package form", "jar:file://" + mDir.string() + "!/sub/" + odd, false, WebRequestResult::Success, "odd name"},
+        {"missing", FileUrl("absent.bin"), false, WebRequestResult::ConnectionError, ""},
+        {"missing head", FileUrl("absent.bin"), true, WebRequestResult::ConnectionError, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto request = c.head ? WebRequest::Head(c.url) : WebRequest::Get(c.url);
+        request->SendWebRequest();
+        ASSERT_TRUE(RunToEnd(*request));
+        EXPECT_EQ(request->Result(), c.result) << request->Error();
+        EXPECT_EQ(request->Data(), c.data);
+        if (c.result == WebRequestResult::Success) {
+            EXPECT_EQ(request->Progress(), 1.0f);
+            EXPECT_GT(request->ContentLength(), 0);
+        } else {
+            EXPECT_FALSE(request->Error().empty());
+        }
+    }
+    EXPECT_EQ(mServer->TotalRequests(), 0);
+}
+
+TEST_F(WebRequestTest, RedirectsAreFollowedUpToFive) {
+    mServer->AddRedirect("/old", "/moved");
+    mServer->AddRedirect("/moved", "/small.txt", 301);
+    auto followed = Quick(WebRequest::Get(mServer->Url("/old")));
+    followed->SendWebRequest();
+    ASSERT_TRUE(RunToEnd(*followed));
+    EXPECT_EQ(followed->Result(), WebRequestResult::Success) << followed->Error();
+    EXPECT_EQ(followed->ResponseCode(), 200);
+    EXPECT_EQ(followed->Data(), kSmall);
+    EXPECT_EQ(mServer->RequestCount("/moved"), 1);
+    EXPECT_EQ(mServer->RequestCount("/small.txt"), 1);
+
+    mServer->AddRedirect("/loop", "/loop");
+    auto looping = Quick(WebRequest::Get(mServer->Url("/loop")));
+    looping->SendWebRequest();
+    ASSERT_TRUE(RunToEnd(*looping));
+    EXPECT_EQ(looping->Result(), WebRequestResult::ConnectionError);
+    EXPECT_EQ(mServer->RequestCount("/loop"), 6);  // the first request and five redirects
+
+    // A server must not be able to send the client to local files.
+    mServer->AddRedirect("/to-file", FileUrl("small.txt"));
+    auto toFile = Quick(WebRequest::Get(mServer->Url("/to-file")));
+    toFile->SendWebRequest();
+    ASSERT_TRUE(RunToEnd(*toFile));
+    EXPECT_EQ(toFile->Result(), WebRequestResult::ConnectionError);
+    EXPECT_TRUE(toFile->Data().empty());
+}
+
+struct FaultCase {
+    const char* name;
+    Fault fault;
+    int totalTimeoutSeconds;
+    WebRequestResult result;
+    long code;
+    bool keepsData;
+    std::chrono::milliseconds within;
+};
+
+TEST_F(WebRequestTest, InjectedFaultsEndWithTheRightErrorWithinTheirTimeOut) {
+    using std::chrono::milliseconds;
+    const FaultCase cases[] = {
+        {"404", Fault::NotFound(), 0, WebRequestResult::ProtocolError, 404, true, milliseconds(1000)},
+        {"500", Fault::ServerError(), 0, WebRequestResult::ProtocolError, 500, true, milliseconds(1000)},
+        {"stalled body", Fault::Stalled(1000), 0, WebRequestResult::ConnectionError, 200, false, milliseconds(3500)},
+        {"stalled after headers", Fault::Stalled(0), 0, WebRequestResult::ConnectionError, 200, false, milliseconds(3500)},
+        {"truncated body", Fault::Truncated(), 0, WebRequestResult::ConnectionError, 200, false, milliseconds(1000)},
+        {"truncated to nothing", Fault::Truncated(0), 0, WebRequestResult::ConnectionError, 200, false, milliseconds(1000)},
+        {"dropped connection", Fault::Dropped(), 0, WebRequestResult::ConnectionError, 0, false, milliseconds(1000)},
+        {"delay before answer", Fault::Delayed(4000), 0, WebRequestResult::ConnectionError, 0, false, milliseconds(3500)},
+        {"trickle past the total limit", Fault::Trickle(16 * 1024), 1, WebRequestResult::ConnectionError, 200, false, milliseconds(3000)},
+        {"short delay", Fault::Delayed(200), 0, WebRequestResult::Success, 200, true, milliseconds(2000)},
+        {"fast trickle", Fault::Trickle(4 * 1024 * 1024), 0, WebRequestResult::Success, 200, true, milliseconds(3000)},
+    };
+    for (const FaultCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        mServer->SetFault("/big", c.fault);
+        auto request = Quick(WebRequest::Get(mServer->Url("/big.bin")));
+        request->SetTimeoutSeconds(c.totalTimeoutSeconds);
+        const auto start = Clock::now();
+        request->SendWebRequest();
+        ASSERT_TRUE(RunToEnd(*request, std::chrono::seconds(15)));
+        const auto took = std::chrono::duration_cast<milliseconds>(Clock::now() - start);
+        EXPECT_LE(took, c.within);
+        EXPECT_EQ(request->Result(), c.result) << request->Error();
+        EXPECT_EQ(request->ResponseCode(), c.code);
+        EXPECT_EQ(request->Error().empty(), c.result == WebRequestResult::Success);
+        if (c.result == WebRequestResult::Success) {
+            EXPECT_EQ(request->Data(), mBig);
+        } else {
+            EXPECT_LT(request->Progress(), 1.0f);
+            if (!c.keepsData) {
+                EXPECT_TRUE(request->Data().empty());
+            }
+        }
+    }
+}
+
+TEST_F(WebRequestTest, RefusedConnectionIsAConnectionError) {
+    // Bind a port and close it again: nothing listens there now.
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)), 0);
+    socklen_t len = sizeof(addr);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    ::close(fd);
+    auto request = Quick(WebRequest::Get("http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/x"));
+    request->SendWebRequest();
+    ASSERT_TRUE(RunToEnd(*request, std::chrono::seconds(5)));
+    EXPECT_EQ(request->Result(), WebRequestResult::ConnectionError);
+    EXPECT_EQ(request->ResponseCode(), 0);
+}
+
+TEST_F(WebRequestTest, FaultLimitedToTwoRequestsFailsTwiceThenWorks) {
+    mServer->SetFault("/small", Fault::ServerError().Times(2));
+    const WebRequestResult expected[] = {WebRequestResult::ProtocolError, WebRequestResult::ProtocolError,
+                                         WebRequestResult::Success};
+    for (const WebRequestResult want : expected) {
+        auto request = Quick(WebRequest::Get(mServer->Url("/small.txt")));
+        request->SendWebRequest();
+        ASSERT_TRUE(RunToEnd(*request));
+        EXPECT_EQ(request->Result(), want);
+    }
+    EXPECT_EQ(mServer->RequestCount("/small.txt"), 3);
+}
+
+TEST_F(WebRequestTest, OtherSchemesAreRefused) {
+    for (const std::string url : {"ftp://127.0.0.1/x", "gopher://127.0.0.1/x", "dict://127.0.0.1/x"}) {
+        SCOPED_TRACE(url);
+        auto request = WebRequest::Get(url);
+        request->SendWebRequest();
+        ASSERT_TRUE(RunToEnd(*request, std::chrono::seconds(5)));
+        EXPECT_EQ(request->Result(), WebRequestResult::ConnectionError);
+    }
+}
+
+TEST_F(WebRequestTest, NetworkSwitchRefusesHttpAtOnceButKeepsFilesAndRecordsEveryUrl) {
+    std::vector<std::string> seen;
+    WebRequestManager::SetRequestObserver(
+        [&](const std::string& method, const std::string& url) { seen.push_back(method + " " + url); });
+
+    mServer->SetFault("/big", Fault::Stalled(1000));
+    auto running = Quick(WebRequest::Get(mServer->Url("/big.bin")));
+    running->SendWebRequest();
+    ASSERT_TRUE(PollUntil([&] { return running->DownloadedBytes() > 0; }));
+
+    WebRequestManager::SetNetworkEnabled(false);
+    EXPECT_FALSE(WebRequestManager::IsNetworkEnabled());
+    EXPECT_TRUE(running->IsDone());
+    EXPECT_EQ(running->Result(), WebRequestResult::ConnectionError);
+
+    int calls = 0;
+    auto refused = WebRequest::Head(mServer->Url("/small.txt"));
+    refused->SetCompletedCallback([&](WebRequest&) { ++calls; });
+    refused->SendWebRequest();
+    EXPECT_TRUE(refused->IsDone());  // no frame needed
+    EXPECT_EQ(refused->Result(), WebRequestResult::ConnectionError);
+    EXPECT_EQ(calls, 1);
+
+    auto local = WebRequest::Get(FileUrl("small.txt"));
+    local->SendWebRequest();
+    ASSERT_TRUE(RunToEnd(*local));
+    EXPECT_EQ(local->Result(), WebRequestResult::Success);
+
+    WebRequestManager::SetNetworkEnabled(true);
+    auto again = Quick(WebRequest::Get(mServer->Url("/small.txt")));
+    again->SendWebRequest();
+    ASSERT_TRUE(RunToEnd(*again));
+    EXPECT_EQ(again->Result(), WebRequestResult::Success);
+
+    EXPECT_EQ(mServer->RequestCount("/small.txt"), 1);
+    const std::vector<std::string> want = {
+        "GET " + mServer->Url("/big.bin"), "HEAD " + mServer->Url("/small.txt"), "GET " + FileUrl("small.txt"),
+        "GET " + mServer->Url("/small.txt")};
+    EXPECT_EQ(seen, want);
+}
+
+TEST_F(WebRequestTest, AbortMidwayEndsOnceAndReleasesTheTransfer) {
+    mServer->SetFault("/big", Fault::Stalled(4096));
+    auto request = Quick(WebRequest::Get(mServer->Url("/big.bin")));
+    int calls = 0;
+    request->SetCompletedCallback([&](WebRequest&) { ++calls; });
+    request->SendWebRequest();
+    ASSERT_TRUE(PollUntil([&] { return request->DownloadedBytes() > 0; }));
+    EXPECT_FALSE(request->IsDone());
+    EXPECT_EQ(WebRequestManager::ActiveCount(), 1u);
+
+    request->Abort();
+    EXPECT_TRUE(request->IsDone());
+    EXPECT_EQ(request->Result(), WebRequestResult::ConnectionError);
+    EXPECT_EQ(request->Error(), "Request aborted");
+    EXPECT_TRUE(request->Data().empty());
+    EXPECT_LT(request->Progress(), 1.0f);
+    EXPECT_EQ(WebRequestManager::ActiveCount(), 0u);
+    request->Abort();
+    for (int i = 0; i < 5; ++i) WebRequestManager::Poll();
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(WebRequestTest, ManagerKeepsADroppedRequestAliveUntilItEnds) {
+    bool done = false;
+    std::string data;
+    {
+        auto request = Quick(WebRequest::Get(mServer->Url("/small.txt")));
+        request->SetCompletedCallback([&](WebRequest& r) {
+            done = true;
+            data = r.Data();
+        });
+        request->SendWebRequest();
+    }
+    ASSERT_TRUE(PollUntil([&] { return done; }));
+    EXPECT_EQ(data, kSmall);
+    EXPECT_EQ(WebRequestManager::ActiveCount(), 0u);
+}
+
+TEST_F(WebRequestTest, CallbacksMayStartAndPollFurtherRequests) {
+    std::shared_ptr<WebRequest> second;
+    auto first = Quick(WebRequest::Get(mServer->Url("/small.txt")));
+    first->SetCompletedCallback([&](WebRequest&) {
+        WebRequestManager::Poll();  // ignored while the outer pass runs
+        second = Quick(WebRequest::Head(mServer->Url("/small.txt")));
+        second->SendWebRequest();
+    });
+    first->SendWebRequest();
+    ASSERT_TRUE(PollUntil([&] { return second && second->IsDone(); }));
+    EXPECT_EQ(first->Result(), WebRequestResult::Success);
+    EXPECT_EQ(second->Result(), WebRequestResult::Success);
+}
+
+TEST_F(WebRequestTest, GetToFileWritesCompleteFilesOnlyAndKeepsTheOldOneOnFailure) {
+    const fs::path out = mDir / "sub" / "level.bundle";
+    struct Case {
+        const char* name;
+        Fault fault;
+        WebRequestResult result;
+    };
+    const Case cases[] = {
+        {"404", Fault::NotFound(), WebRequestResult::ProtocolError},
+        {"truncated", Fault::Truncated(), WebRequestResult::ConnectionError},
+        {"dropped", Fault::Dropped(), WebRequestResult::ConnectionError},
+        {"stalled", Fault::Stalled(1000), WebRequestResult::ConnectionError},
+        {"ok", Fault{}, WebRequestResult::Success},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(out);
+        mServer->SetFault("/big", c.fault);
+        auto request = Quick(WebRequest::GetToFile(mServer->Url("/big.bin"), out.string()));
+        request->SendWebRequest();
+        ASSERT_TRUE(RunToEnd(*request));
+        EXPECT_EQ(request->Result(), c.result) << request->Error();
+        EXPECT_TRUE(request->Data().empty());
+        if (c.result == WebRequestResult::Success) {
+            EXPECT_EQ(ReadFile(out), mBig);
+            EXPECT_EQ(Entries(mDir / "sub"), std::vector<std::string>{"level.bundle"});
+        } else {
+            EXPECT_FALSE(fs::exists(out));
+            EXPECT_TRUE(Entries(mDir / "sub").empty());
+        }
+    }
+
+    // A later failure leaves the earlier complete file untouched.
+    mServer->SetFault("/big", Fault::Truncated());
+    auto failing = Quick(WebRequest::GetToFile(mServer->Url("/big.bin"), out.string()));
+    failing->SendWebRequest();
+    ASSERT_TRUE(RunToEnd(*failing));
+    EXPECT_EQ(failing->Result(), WebRequestResult::ConnectionError);
+    EXPECT_EQ(ReadFile(out), mBig);
+    EXPECT_EQ(Entries(mDir / "sub"), std::vector<std::string>{"level.bundle"});
+}
+
+TEST_F(WebRequestTest, GetToFileAbortAndUnwritableTargetLeaveNothingBehind) {
+    const fs::path out = mDir / "sub" / "scene";
+    mServer->SetFault("/big", Fault::Stalled(8192));
+    auto request = Quick(WebRequest::GetToFile(mServer->Url("/big.bin"), out.string()));
+    request->SendWebRequest();
+    ASSERT_TRUE(PollUntil([&] { return request->DownloadedBytes() > 0; }));
+    EXPECT_EQ(Entries(mDir / "sub").size(), 1u);  // the temporary
+    request->Abort();
+    EXPECT_TRUE(Entries(mDir / "sub").empty());
+
+    auto nowhere = WebRequest::GetToFile(FileUrl("small.txt"), (mDir / "no-such-folder" / "x").string());
+    nowhere->SendWebRequest();
+    EXPECT_TRUE(nowhere->IsDone());
+    EXPECT_EQ(nowhere->Result(), WebRequestResult::DataProcessingError);
+    EXPECT_FALSE(nowhere->Error().empty());
+
+    auto fromFile = WebRequest::GetToFile(FileUrl("big.bin"), out.string());
+    fromFile->SendWebRequest();
+    ASSERT_TRUE(RunToEnd(*fromFile));
+    EXPECT_EQ(fromFile->Result(), WebRequestResult::Success) << fromFile->Error();
+    EXPECT_EQ(ReadFile(out), mBig);
+    EXPECT_EQ(fromFile->DownloadedBytes(), mBig.size());
+}
+
+}  // namespace
+}  // namespace engine
