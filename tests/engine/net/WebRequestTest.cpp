@@ -308,6 +308,40 @@ TEST_F(WebRequestTest, RefusedConnectionIsAConnectionError) {
     EXPECT_EQ(request->ResponseCode(), 0);
 }
 
+TEST_F(WebRequestTest, UnansweredConnectGivesUpAtTheConnectTimeOut) {
+    // A listener that never accepts, with its queue filled: further handshakes get no answer.
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)), 0);
+    ASSERT_EQ(::listen(listener, 0), 0);
+    socklen_t len = sizeof(addr);
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
+    std::vector<int> fillers;
+    for (int i = 0; i < 4; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr));
+        fillers.push_back(fd);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+
+    auto request = WebRequest::Get("http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/x");
+    request->SetConnectTimeoutSeconds(1);
+    request->SetLowSpeedTimeSeconds(30);
+    const auto start = Clock::now();
+    request->SendWebRequest();
+    const bool ended = RunToEnd(*request, std::chrono::seconds(5));
+    const auto took = Clock::now() - start;
+    for (const int fd : fillers) ::close(fd);
+    ::close(listener);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(request->Result(), WebRequestResult::ConnectionError);
+    EXPECT_GE(took, std::chrono::milliseconds(900));
+    EXPECT_LE(took, std::chrono::milliseconds(2500));
+    EXPECT_NE(request->Error().find("onnect"), std::string::npos) << request->Error();
+}
+
 TEST_F(WebRequestTest, FaultLimitedToTwoRequestsFailsTwiceThenWorks) {
     mServer->SetFault("/small", Fault::ServerError().Times(2));
     const WebRequestResult expected[] = {WebRequestResult::ProtocolError, WebRequestResult::ProtocolError,
