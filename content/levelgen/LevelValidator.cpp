@@ -19,7 +19,15 @@ std::string Num(double v) {
     return buf;
 }
 
-std::string Where(Vec2 p) { return "(" + Num(p.x) + ", " + Num(p.y) + ")"; }
+// Built by appending: g++ 12 warns falsely (-Wrestrict) on a literal + temporary chain here.
+std::string Where(Vec2 p) {
+    std::string s = "(";
+    s += Num(p.x);
+    s += ", ";
+    s += Num(p.y);
+    s += ")";
+    return s;
+}
 
 }  // namespace
 

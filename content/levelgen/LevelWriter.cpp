@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -41,6 +42,13 @@ Json Object(const std::string& name, const std::string& id, Vec2 pos, Json compo
     o["components"] = std::move(components);
     o["children"] = Json::array();
     return o;
+}
+
+// Through snprintf: g++ 12 warns falsely (-Wrestrict) on "literal" + std::to_string(n) when optimising.
+std::string Tagged(const char* prefix, int n) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%s%d", prefix, n);
+    return buf;
 }
 
 bool Scalar(const Json& j) { return !j.is_array() && !j.is_object(); }
@@ -92,7 +100,12 @@ void Emit(const Json& j, int depth, std::string& out) {
 }
 
 std::string Pic(const LevelPlan& plan, const char* what) {
-    return "pictures/" + plan.Data.SceneName + "_" + what + ".svg";
+    std::string s = "pictures/";
+    s += plan.Data.SceneName;
+    s += "_";
+    s += what;
+    s += ".svg";
+    return s;
 }
 
 }  // namespace
@@ -126,7 +139,7 @@ Json LevelWriter::Prefab(const LevelPlan& plan) {
 
     for (size_t i = 0; i < d.Targets.size(); ++i) {
         const TargetSpot& t = d.Targets[i];
-        std::string id = "t" + std::to_string(i + 1);
+        std::string id = Tagged("t", static_cast<int>(i) + 1);
         gameChildren.push_back(Object(
             t.Name, id, t.Centre,
             Json::array({GameItem("GameCollider", t.Name),
@@ -135,8 +148,8 @@ Json LevelWriter::Prefab(const LevelPlan& plan) {
         gameItems.push_back(Ref(id));
     }
     for (const HintSpot& hp : d.Hints) {
-        std::string id = "h" + std::to_string(hp.Id);
-        std::string name = "hint_" + std::to_string(hp.Id);
+        std::string id = Tagged("h", hp.Id);
+        std::string name = Tagged("hint_", hp.Id);
         // Hint markers start fully transparent: the hint animation fades them in.
         gameChildren.push_back(Object(name, id, hp.Position,
                                       Json::array({GameItem("HintPoint", name, hp.Id),

@@ -87,7 +87,7 @@ std::string SvgPainter::Solved(const Polygon& region, const Palette& p, const Bo
                          fig.Height() * 0.4));
     std::string s = Header(box.Width(), box.Height());
     s += "<defs>" + Gradient("s", p.SolvedTop, p.SolvedBottom) + "</defs>\n";
-    s += "<path d=\"" + d + "\" transform=\"translate(4 5)\" fill=\"#2B2440\" fill-opacity=\"0.14\" fill-rule=\"evenodd\"/>\n";
+    s += "<path d=\"" + d + "\" transform=\"translate(0 7)\" fill=\"#3B3355\" fill-opacity=\"0.13\" fill-rule=\"evenodd\"/>\n";
     s += "<path d=\"" + d + "\" fill=\"url(#s)\" fill-rule=\"evenodd\" stroke=\"#FFFFFF\" stroke-width=\"4\" stroke-linejoin=\"round\"/>\n";
     if (!gloss.Empty()) {
         s += "<path d=\"" + PathData(gloss.Cleaned(0.5), box) + "\" fill=\"#FFFFFF\" fill-opacity=\"0.22\" fill-rule=\"evenodd\"/>\n";
@@ -102,7 +102,7 @@ std::string SvgPainter::Solved(const Polygon& region, const Palette& p, const Bo
 std::string SvgPainter::TargetMarker() {
     return Header(64, 64) +
            "<defs><radialGradient id=\"t\" cx=\"0.4\" cy=\"0.35\" r=\"0.7\"><stop offset=\"0\" stop-color=\"#FFD8A8\"/>"
-           "<stop offset=\"1\" stop-color=\"#FF6F7D\"/></radialGradient></defs>\n"
+           "<stop offset=\"1\" stop-color=\"#F26B6B\"/></radialGradient></defs>\n"
            "<circle cx=\"32\" cy=\"32\" r=\"31\" fill=\"#FFFFFF\" fill-opacity=\"0.55\"/>\n"
            "<circle cx=\"32\" cy=\"32\" r=\"25\" fill=\"url(#t)\" stroke=\"#FFFFFF\" stroke-width=\"4\"/>\n"
            "<circle cx=\"32\" cy=\"32\" r=\"8\" fill=\"#FFFFFF\"/>\n</svg>\n";
@@ -110,8 +110,8 @@ std::string SvgPainter::TargetMarker() {
 
 std::string SvgPainter::HintMarker() {
     return Header(32, 32) +
-           "<circle cx=\"16\" cy=\"16\" r=\"15\" fill=\"#5B8DEF\" fill-opacity=\"0.35\"/>\n"
-           "<circle cx=\"16\" cy=\"16\" r=\"8\" fill=\"#FFFFFF\" stroke=\"#5B8DEF\" stroke-width=\"3\"/>\n</svg>\n";
+           "<circle cx=\"16\" cy=\"16\" r=\"15\" fill=\"#5B7CFA\" fill-opacity=\"0.35\"/>\n"
+           "<circle cx=\"16\" cy=\"16\" r=\"8\" fill=\"#FFFFFF\" stroke=\"#5B7CFA\" stroke-width=\"3\"/>\n</svg>\n";
 }
 
 }  // namespace levelgen
