@@ -11,7 +11,7 @@
 namespace levelgen {
 
 /// The idle animation of a solved picture, as the level's prefab declares it (component `IdleAnimation`).
-struct IdleAnimationSpec {
+struct IdleAnimationSettings {
     /// "bob" (up and down, amplitude in world units), "pulse" (scale 1 ± amplitude) or "sway" (rotation ±
     /// amplitude degrees), each a sine of the given period in seconds around the object's rest pose.
     std::string Kind = "bob";
@@ -34,7 +34,7 @@ struct LevelPlan {
     /// Index into Palette::All().
     size_t PaletteIndex = 0;
     /// The solved picture's idle animation.
-    IdleAnimationSpec Idle;
+    IdleAnimationSettings Idle;
     /// Seed of the pictures' decoration.
     std::uint64_t ArtSeed = 0;
     /// The validator's findings on the written data.
