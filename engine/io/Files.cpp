@@ -207,6 +207,11 @@ bool Files::WriteAtomic(const std::string& path, std::string_view data) {
         LogFailure("WriteAtomic", path, what + ": " + ErrnoText(err));
         return false;
     };
+    // A replaced file keeps its permissions (a private file stays private).
+    struct stat old {};
+    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode) && ::fchmod(fd, old.st_mode & 07777) != 0) {
+        return fail("cannot copy permissions", errno);
+    }
     if (!WriteFully(fd, data)) return fail("write failed", errno);
     if (::fsync(fd) != 0) return fail("sync failed", errno);
     const int closeResult = ::close(fd);

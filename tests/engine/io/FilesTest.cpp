@@ -143,6 +143,9 @@ TEST_F(FilesTest, WriteAtomicReplacesContentAndLeavesNoTemporary) {
         EXPECT_EQ(Files::List(mDir.string()), std::vector<std::string>{"save.json"});
     }
     EXPECT_EQ(mErrors, 0);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(Files::WriteAtomic(path, "private"));
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(FilesTest, FailedWriteAtomicKeepsTheOldFileAndRemovesTheTemporary) {
