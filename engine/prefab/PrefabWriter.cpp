@@ -17,7 +17,9 @@ namespace {
 using nlohmann::ordered_json;
 
 void NumberIds(const GameObject* go, std::unordered_map<ObjectId, std::string>& ids) {
-    ids[go->Id()] = "o" + std::to_string(ids.size() + 1);
+    std::string id = "o";
+    id += std::to_string(ids.size() + 1);
+    ids[go->Id()] = std::move(id);
     for (Transform* c : go->GetTransform()->Children()) NumberIds(c->GetGameObject(), ids);
 }
 
