@@ -565,18 +565,12 @@ void TweenManager::Complete(TweenRecord& r) {
     ++mBusy;
     r.delayLeft = 0;
     if (!r.complete) {
-        double target = FullDuration(r);
-        bool endless = r.loops < 0;
-        if (endless) {
-            // The end of an endless tween is the end of the pass it is in.
-            double pass = r.duration > 0 ? std::floor(r.elapsed / r.duration) + 1 : 1;
-            target = pass * r.duration;
+        if (r.loops < 0) {
+            // The end of an endless tween is the end of the pass it is in: it becomes a finite one.
+            double passes = r.duration > 0 ? std::floor(r.elapsed / r.duration) + 1 : 1;
+            r.loops = static_cast<int>(std::min(passes, 2.0e9));
         }
-        MoveTo(r, target, true);
-        if (r.state == State::Alive && endless && !r.complete) {
-            r.complete = true;
-            if (r.onComplete) r.onComplete();
-        }
+        MoveTo(r, FullDuration(r), true);
     }
     if (r.state == State::Alive && r.autoKill) MarkDead(r, true);
     --mBusy;
