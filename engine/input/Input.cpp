@@ -1,0 +1,121 @@
+#include "engine/input/Input.h"
+
+#include <bitset>
+#include <cstdint>
+
+#include "engine/core/FrameLoop.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kKeyCount = 512;
+
+struct QueuedKey {
+    int key;
+    bool down;
+};
+
+struct InputState {
+    std::vector<PointerEvent> queuedPointer;
+    std::vector<QueuedKey> queuedKeys;
+    std::vector<PointerEvent> frameEvents;
+    bool held = false;
+    bool pressed = false;
+    bool released = false;
+    Vector2 position{0, 0};
+    std::bitset<kKeyCount> keys, keysDown, keysUp;
+    std::int64_t appliedFrame = -1;
+    bool applied = false;
+    bool multiTouch = true;
+};
+
+InputState& S() {
+    static InputState state;
+    return state;
+}
+
+void FrameHook(void*) { Input::BeginFrame(); }
+void EndHook(void*) { Input::EndFrame(); }
+
+bool ValidKey(int key) { return key >= 0 && key < kKeyCount; }
+
+}  // namespace
+
+void Input::Install() {
+    FrameLoop::AddHook(FramePhase::Input, &FrameHook, nullptr);
+    FrameLoop::AddHook(FramePhase::EndOfFrame, &EndHook, nullptr);
+}
+
+void Input::BeginFrame() {
+    InputState& s = S();
+    const std::int64_t frame = Time::FrameCount();
+    // Applied already when both the frame number and the end-of-frame marker say so: the number alone
+    // would skip frames after Time::Reset, the marker alone needs the end-of-frame hook installed.
+    if (s.applied && frame == s.appliedFrame) return;
+    s.appliedFrame = frame;
+    s.applied = true;
+
+    s.pressed = s.released = false;
+    s.keysDown.reset();
+    s.keysUp.reset();
+    s.frameEvents.clear();
+    // Swap so the queue keeps its capacity and events queued by readers of this frame go to the next one.
+    std::vector<PointerEvent> pointer;
+    pointer.swap(s.queuedPointer);
+    for (PointerEvent e : pointer) {
+        if (e.down && !s.held) {
+            e.kind = PointerEvent::Kind::Press;
+            s.pressed = true;
+        } else if (!e.down && s.held) {
+            e.kind = PointerEvent::Kind::Release;
+            s.released = true;
+        } else {
+            e.kind = PointerEvent::Kind::Move;
+        }
+        s.held = e.down;
+        s.position = e.position;
+        s.frameEvents.push_back(e);
+    }
+    pointer.clear();
+    if (s.queuedPointer.empty()) s.queuedPointer.swap(pointer);
+
+    for (const QueuedKey& k : s.queuedKeys) {
+        const auto i = static_cast<std::size_t>(k.key);
+        if (k.down && !s.keys[i]) s.keysDown[i] = true;
+        if (!k.down && s.keys[i]) s.keysUp[i] = true;
+        s.keys[i] = k.down;
+    }
+    s.queuedKeys.clear();
+}
+
+void Input::EndFrame() { S().applied = false; }
+
+void Input::Reset() {
+    const bool multiTouch = S().multiTouch;
+    S() = InputState{};
+    S().multiTouch = multiTouch;
+}
+
+void Input::QueuePointer(Vector2 position, bool down) { S().queuedPointer.push_back({PointerEvent::Kind::Move, position, down}); }
+
+void Input::QueueKey(int key, bool down) {
+    if (!ValidKey(key)) return;
+    S().queuedKeys.push_back({key, down});
+}
+
+bool Input::PointerHeld() { return S().held; }
+bool Input::PointerPressedThisFrame() { return S().pressed; }
+bool Input::PointerReleasedThisFrame() { return S().released; }
+Vector2 Input::PointerPosition() { return S().position; }
+const std::vector<PointerEvent>& Input::FrameEvents() { return S().frameEvents; }
+
+bool Input::GetKey(int key) { return ValidKey(key) && S().keys[static_cast<std::size_t>(key)]; }
+bool Input::GetKeyDown(int key) { return ValidKey(key) && S().keysDown[static_cast<std::size_t>(key)]; }
+bool Input::GetKeyUp(int key) { return ValidKey(key) && S().keysUp[static_cast<std::size_t>(key)]; }
+
+void Input::SetMultiTouchEnabled(bool enabled) { S().multiTouch = enabled; }
+bool Input::MultiTouchEnabled() { return S().multiTouch; }
+
+}  // namespace engine
