@@ -1,0 +1,138 @@
+#include "engine/ui/EventSystem.h"
+
+#include <vector>
+
+#include "engine/ui/Graphic.h"
+#include "engine/ui/IBeginDragHandler.h"
+#include "engine/ui/IDragHandler.h"
+#include "engine/ui/IEndDragHandler.h"
+#include "engine/ui/IInitializePotentialDragHandler.h"
+#include "engine/ui/IPointerClickHandler.h"
+#include "engine/ui/IPointerDownHandler.h"
+#include "engine/ui/IPointerUpHandler.h"
+#include "engine/ui/UIRaycaster.h"
+
+namespace engine {
+
+namespace {
+
+// Calls `call` on every enabled component of `go` implementing I. Handlers may destroy or disable
+// things, so the components are gathered by id first and looked up again before each call.
+template <class I, class F>
+void Execute(GameObject* go, F&& call) {
+    if (!go || !go->ActiveInHierarchy()) return;
+    std::vector<ObjectId> ids;
+    for (const auto& c : go->Components()) {
+        if (dynamic_cast<I*>(c.get())) ids.push_back(c->Id());
+    }
+    for (ObjectId id : ids) {
+        auto* c = dynamic_cast<Component*>(Object::Find(id));
+        if (!c || World::IsPendingDestroy(c) || !c->GetGameObject()->ActiveInHierarchy()) continue;
+        if (auto* b = dynamic_cast<Behaviour*>(c); b && !b->Enabled()) continue;
+        call(*dynamic_cast<I*>(c));
+    }
+}
+
+GameObject* HitObject(Vector2 position) {
+    Graphic* g = UIRaycaster::Raycast(position);
+    return g ? g->GetGameObject() : nullptr;
+}
+
+}  // namespace
+
+EventSystem& EventSystem::Current() {
+    static EventSystem system;
+    return system;
+}
+
+bool EventSystem::IsPointerOverUI() { return Current().PointerOverUI(); }
+
+bool EventSystem::PointerOverUI() const { return mHasPosition && UIRaycaster::Raycast(mData.position) != nullptr; }
+
+void EventSystem::Reset() {
+    mData = PointerEventData{};
+    mClickTarget = nullptr;
+    mPressing = false;
+    mHasPosition = false;
+}
+
+void EventSystem::Process(const PointerInput& input) {
+    mData.delta = mHasPosition ? input.position - mData.position : Vector2(0);
+    mData.position = input.position;
+    mHasPosition = true;
+    // A press the input layer reported as held without its start still starts one here.
+    if (input.pressedThisFrame || (input.held && !mPressing)) {
+        if (mPressing) Release();
+        Press();
+    } else if (mPressing && input.held) {
+        Move();
+    }
+    if (mPressing && (input.releasedThisFrame || !input.held)) Release();
+}
+
+void EventSystem::Press() {
+    mPressing = true;
+    mData.delta = {0, 0};
+    mData.pressPosition = mData.position;
+    mData.dragging = false;
+    mData.eligibleForClick = true;
+    mData.useDragThreshold = true;
+    GameObject* hit = HitObject(mData.position);
+    mData.pointerCurrentRaycast = hit;
+
+    GameObject* down = FindHandler<IPointerDownHandler>(hit);
+    mClickTarget = FindHandler<IPointerClickHandler>(hit);
+    mData.pointerPress = down ? down : mClickTarget.Get();
+    mData.pointerDrag = FindHandler<IDragHandler>(hit);
+    if (GameObject* drag = mData.pointerDrag.Get()) {
+        Execute<IInitializePotentialDragHandler>(drag, [this](auto& h) { h.OnInitializePotentialDrag(mData); });
+    }
+    if (down) Execute<IPointerDownHandler>(down, [this](auto& h) { h.OnPointerDown(mData); });
+}
+
+void EventSystem::Move() {
+    mData.pointerCurrentRaycast = HitObject(mData.position);
+    GameObject* drag = mData.pointerDrag.Get();
+    if (!drag) return;
+    const float threshold = mData.useDragThreshold ? dragThreshold : 0.0f;
+    if (!mData.dragging && mData.position != mData.pressPosition &&
+        glm::length(mData.position - mData.pressPosition) >= threshold) {
+        mData.dragging = true;
+        Execute<IBeginDragHandler>(drag, [this](auto& h) { h.OnBeginDrag(mData); });
+        // A drag taken by another object (a scroll view under a button) ends the press there: it
+        // gets its pointer up and no click.
+        GameObject* press = mData.pointerPress.Get();
+        if (press && press != drag) {
+            Execute<IPointerUpHandler>(press, [this](auto& h) { h.OnPointerUp(mData); });
+            mData.pointerPress = nullptr;
+            mData.eligibleForClick = false;
+            mClickTarget = nullptr;
+        }
+    }
+    if (mData.dragging && mData.delta != Vector2(0)) {
+        if ((drag = mData.pointerDrag.Get())) Execute<IDragHandler>(drag, [this](auto& h) { h.OnDrag(mData); });
+    }
+}
+
+void EventSystem::Release() {
+    mPressing = false;
+    GameObject* hit = HitObject(mData.position);
+    mData.pointerCurrentRaycast = hit;
+    if (GameObject* press = mData.pointerPress.Get()) {
+        Execute<IPointerUpHandler>(press, [this](auto& h) { h.OnPointerUp(mData); });
+    }
+    GameObject* click = mClickTarget.Get();
+    if (mData.eligibleForClick && click && FindHandler<IPointerClickHandler>(hit) == click) {
+        Execute<IPointerClickHandler>(click, [this](auto& h) { h.OnPointerClick(mData); });
+    }
+    if (mData.dragging) {
+        if (GameObject* drag = mData.pointerDrag.Get()) Execute<IEndDragHandler>(drag, [this](auto& h) { h.OnEndDrag(mData); });
+    }
+    mData.dragging = false;
+    mData.eligibleForClick = false;
+    mData.pointerPress = nullptr;
+    mData.pointerDrag = nullptr;
+    mClickTarget = nullptr;
+}
+
+}  // namespace engine

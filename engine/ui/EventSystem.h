@@ -1,0 +1,52 @@
+#pragma once
+
+#include "engine/ui/PointerEventData.h"
+#include "engine/ui/PointerInput.h"
+
+namespace engine {
+
+class GameObject;
+
+/// Routes the primary pointer to the interface once per frame: the top-most raycast-target graphic
+/// under the pointer is hit, and pointer down, up, click and drag go to the first object from the hit
+/// upwards whose enabled components implement each handler interface (every such component on that
+/// object is called). A click needs the release over the same click target as the press.
+class EventSystem {
+public:
+    /// The event system the frame loop drives.
+    static EventSystem& Current();
+    /// True when the pointer's last known position is over a raycast-target graphic.
+    static bool IsPointerOverUI();
+
+    /// Pixels the pointer must move from its press before a drag begins.
+    float dragThreshold = 10;
+
+    /// Consumes one frame of pointer input and calls the handlers.
+    void Process(const PointerInput& input);
+    /// Forgets any press in progress without calling handlers (scene changes, tests).
+    void Reset();
+    /// True when this system's last pointer position is over a raycast-target graphic.
+    bool PointerOverUI() const;
+    /// The pointer state handlers last saw.
+    const PointerEventData& Pointer() const { return mData; }
+    /// True while a press is being tracked.
+    bool IsPressing() const { return mPressing; }
+
+    /// The first object from `go` upwards with an enabled component implementing I, or null.
+    template <class I>
+    static GameObject* FindHandler(GameObject* go);
+
+private:
+    void Press();
+    void Move();
+    void Release();
+
+    PointerEventData mData;
+    Ref<GameObject> mClickTarget;
+    bool mPressing = false;
+    bool mHasPosition = false;
+};
+
+}  // namespace engine
+
+#include "engine/ui/EventSystem.inl"

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/render/Font.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+/// A UTF-8 label laid out inside its rectangle with a size (in canvas units), alignment and wrapping.
+class Text : public Graphic {
+public:
+    /// The shown text (UTF-8).
+    std::string text;
+    /// The font; none lets the renderer use its default interface font.
+    std::shared_ptr<Font> font;
+    /// Size in canvas units (scaled with the canvas into pixels).
+    float fontSize = 32;
+    /// Where the text sits in its rectangle.
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    /// Wraps at the rectangle's width when true; else one line per line break.
+    bool wrap = true;
+
+    /// Sets the text.
+    void SetText(std::string value) { text = std::move(value); }
+
+    void BuildDrawCommands(const UIDrawContext& ctx, DrawList& out) const override;
+};
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+#include "engine/ui/UIRenderer.h"
+
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIWalk.h"
+
+namespace engine {
+
+namespace {
+
+bool Overlaps(const Rect& a, const Rect& b) {
+    return a.x <= b.XMax() && b.x <= a.XMax() && a.y <= b.YMax() && b.y <= a.YMax();
+}
+
+DrawCommand ClipCommand(const Rect& clip, float screenHeight) {
+    DrawCommand cmd;
+    cmd.kind = DrawCommand::Kind::Clip;
+    cmd.rect = {clip.x, screenHeight - clip.YMax(), clip.width, clip.height};
+    return cmd;
+}
+
+}  // namespace
+
+void UIRenderer::Collect(const Camera* camera, DrawList& out) {
+    Canvas::UpdateAllLayouts();
+    for (Canvas* canvas : Canvas::InDrawOrder()) {
+        if (canvas->RenderCamera() == camera) CollectCanvas(*canvas, out);
+    }
+}
+
+void UIRenderer::CollectCanvas(const Canvas& canvas, DrawList& out) {
+    std::vector<UIWalkItem> items;
+    UIWalk::Collect(canvas, true, items);
+    UIDrawContext ctx;
+    ctx.scale = canvas.ScaleFactor();
+    ctx.screenHeight = static_cast<float>(Screen::Height());
+    ctx.screen = canvas.PixelRect();
+    std::vector<Rect> clips;
+    for (const UIWalkItem& item : items) {
+        switch (item.kind) {
+            case UIWalkItem::Kind::PushClip:
+                clips.push_back(item.clip);
+                out.push_back(ClipCommand(item.clip, ctx.screenHeight));
+                break;
+            case UIWalkItem::Kind::PopClip:
+                clips.pop_back();
+                if (clips.empty()) {
+                    DrawCommand cmd;
+                    cmd.kind = DrawCommand::Kind::Unclip;
+                    out.push_back(cmd);
+                } else {
+                    out.push_back(ClipCommand(clips.back(), ctx.screenHeight));
+                }
+                break;
+            case UIWalkItem::Kind::Graphic: {
+                const Graphic* g = item.graphic;
+                if (!item.drawn || g->FinalColor(item.groupAlpha).a <= 0) break;
+                const RectTransform* rt = g->GetRectTransform();
+                if (!rt) break;
+                const Rect area = rt->GetWorldRect();
+                if (!Overlaps(area, ctx.screen) || (item.clipped && !Overlaps(area, item.clip))) break;
+                ctx.groupAlpha = item.groupAlpha;
+                g->BuildDrawCommands(ctx, out);
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace engine
