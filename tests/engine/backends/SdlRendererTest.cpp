@@ -1,0 +1,187 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/backends/headless/HeadlessBackend.h"
+#include "engine/backends/sdl/SdlRenderer.h"
+#include "engine/log/Log.h"
+#include "engine/render/DrawCommand.h"
+#include "engine/render/Font.h"
+#include "engine/render/Sprite.h"
+
+using namespace engine;
+
+namespace {
+
+const char* kPanelSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">
+<rect x="0" y="4" width="64" height="60" rx="20" fill="#3B3355" fill-opacity="0.13"/>
+<rect x="0" y="0" width="64" height="58" rx="20" fill="#FFFFFF"/></svg>)";
+
+const char* kStarSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 128 128">
+<circle cx="64" cy="64" r="60" fill="#FFB23F"/>
+<path d="M64 18 L77 50 L111 52 L85 74 L93 108 L64 90 L35 108 L43 74 L17 52 L51 50 Z" fill="#FFFFFF"/></svg>)";
+
+const char* kBarSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="144" height="24" viewBox="0 0 144 24">
+<rect x="0" y="0" width="144" height="24" rx="12" fill="#5B7CFA"/></svg>)";
+
+const char* kTrackSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="24" viewBox="0 0 40 24">
+<rect x="0" y="0" width="40" height="24" rx="12" fill="#FFFFFF"/></svg>)";
+
+Color Hex(const char* h) { return *Color::FromHex(h); }
+
+DrawCommand Quad(std::shared_ptr<Sprite> sprite, Rect r, Color color = {1, 1, 1, 1}) {
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::Image;
+    c.sprite = std::move(sprite);
+    c.color = color;
+    c.corners[0] = {r.x, r.YMax()};
+    c.corners[1] = {r.x, r.y};
+    c.corners[2] = {r.XMax(), r.y};
+    c.corners[3] = {r.XMax(), r.YMax()};
+    return c;
+}
+
+std::string Asset(const std::string& rel) { return std::string(QUARROW_SOURCE_DIR) + "/" + rel; }
+
+// The golden scene: a background, a picture from inline SVG, a 9-sliced panel, a bar filled to 0.3,
+// a radial fill, text in two fonts, a wide stroke line and a focus overlay corner.
+DrawList GoldenScene() {
+    DrawList list;
+    list.push_back(Quad(nullptr, {0, 0, 320, 400}, Hex("#FFF6E9")));
+
+    DrawCommand panel = Quad(Sprite::FromSvg(kPanelSvg), {16, 16, 288, 150});
+    panel.imageMode = DrawImageMode::Sliced;
+    panel.border = {24, 24, 24, 24};
+    panel.borderScale = 1;
+    list.push_back(panel);
+
+    list.push_back(Quad(Sprite::FromSvg(kStarSvg), {32, 32, 96, 96}));
+
+    DrawCommand track = Quad(Sprite::FromSvg(kTrackSvg), {144, 120, 144, 24}, Hex("#E4DCEE"));
+    track.imageMode = DrawImageMode::Sliced;
+    track.border = {12, 12, 12, 12};
+    track.borderScale = 1;
+    list.push_back(track);
+    DrawCommand fill = Quad(Sprite::FromSvg(kBarSvg), {144, 120, 144, 24});
+    fill.imageMode = DrawImageMode::Filled;
+    fill.fillMethod = FillMethod::Horizontal;
+    fill.fillAmount = 0.3f;
+    list.push_back(fill);
+
+    DrawCommand radial = Quad(Sprite::FromSvg(kStarSvg), {224, 184, 80, 80});
+    radial.imageMode = DrawImageMode::Filled;
+    radial.fillMethod = FillMethod::Radial360;
+    radial.fillAmount = 0.3f;
+    list.push_back(radial);
+
+    DrawCommand title;
+    title.kind = DrawCommand::Kind::Text;
+    title.text = "Quarrow";
+    title.font = Font::Load(Asset("assets/fonts/Comfortaa-Bold.ttf"));
+    title.fontSize = 30;
+    title.color = Hex("#3B3355");
+    title.rect = {144, 32, 150, 40};
+    title.alignment = TextAnchor::MiddleLeft;
+    list.push_back(title);
+
+    DrawCommand body = title;
+    body.text = "Ünïcode Ωμέγα Жук";
+    body.font = Font::Load(Asset("assets/fonts/DejaVuSans.ttf"));
+    body.fontSize = 14;
+    body.color = Hex("#A59DB8");
+    body.rect = {144, 76, 150, 30};
+    list.push_back(body);
+
+    DrawCommand line;
+    line.kind = DrawCommand::Kind::Polyline;
+    line.points = {{30, 360}, {70, 220}, {120, 330}, {170, 240}, {200, 300}};
+    line.widths = {10, 10, 10, 10, 4};
+    line.colors = {Hex("#3B3355"), Hex("#3B3355"), Hex("#5B7CFA"), Hex("#5B7CFA"), Hex("#F26B6B")};
+    list.push_back(line);
+
+    DrawCommand poly;
+    poly.kind = DrawCommand::Kind::Polygon;
+    poly.color = Hex("#3CC47C");
+    poly.paths = {{{220, 290}, {300, 300}, {290, 380}, {215, 370}}, {{240, 320}, {275, 325}, {265, 355}}};
+    list.push_back(poly);
+
+    DrawCommand overlay;
+    overlay.kind = DrawCommand::Kind::FocusOverlay;
+    overlay.rect = {0, 200, 200, 200};
+    overlay.center = {70, 220};
+    overlay.radius = 40;
+    overlay.smooth = 12;
+    overlay.color = Color{0.06f, 0.05f, 0.1f, 0.55f};
+    list.push_back(overlay);
+    return list;
+}
+
+class SdlRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::SetConsoleEnabled(false);
+        HeadlessBackend::Options o;
+        o.width = 320;
+        o.height = 400;
+        ASSERT_TRUE(backend.Init(o));
+    }
+    void TearDown() override {
+        backend.Shutdown();
+        Log::SetConsoleEnabled(true);
+    }
+    void Draw(const DrawList& list) {
+        backend.Drawer()->Clear({0, 0, 0, 1});
+        backend.Drawer()->Draw(list);
+        SDL_RenderFlush(backend.Drawer()->Native());
+    }
+    SDL_Color Pixel(int x, int y) const {
+        SDL_Surface* s = backend.Surface();
+        const Uint32 v = static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x];
+        SDL_Color c{};
+        SDL_GetRGBA(v, s->format, &c.r, &c.g, &c.b, &c.a);
+        return c;
+    }
+    HeadlessBackend backend;
+};
+
+int MaxDiff(SDL_Color a, SDL_Color b) {
+    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+}
+
+}  // namespace
+
+TEST_F(SdlRendererTest, GoldenSceneMatchesCommittedScreenshot) {
+    Draw(GoldenScene());
+    const std::string golden = Asset("tests/engine/render/golden/render_scene.png");
+    const std::string actual = std::string(QUARROW_BINARY_DIR) + "/render_scene_actual.png";
+    ASSERT_EQ(IMG_SavePNG(backend.Surface(), actual.c_str()), 0);
+    const char* update = std::getenv("QUARROW_UPDATE_GOLDEN");
+    if (update && std::string(update) == "1" && !std::filesystem::exists(golden)) {
+        std::filesystem::copy_file(actual, golden);
+        GTEST_SKIP() << "wrote the golden screenshot " << golden;
+    }
+    SDL_Surface* loaded = IMG_Load(golden.c_str());
+    ASSERT_NE(loaded, nullptr) << "missing golden " << golden << " (run once with QUARROW_UPDATE_GOLDEN=1); actual at " << actual;
+    SDL_Surface* want = SDL_ConvertSurfaceFormat(loaded, backend.Surface()->format->format, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(want, nullptr);
+    ASSERT_EQ(want->w, backend.Surface()->w);
+    ASSERT_EQ(want->h, backend.Surface()->h);
+    int off = 0;
+    for (int y = 0; y < want->h; ++y) {
+        for (int x = 0; x < want->w; ++x) {
+            const Uint32 v = static_cast<const Uint32*>(want->pixels)[y * (want->pitch / 4) + x];
+            SDL_Color w{};
+            SDL_GetRGBA(v, want->format, &w.r, &w.g, &w.b, &w.a);
+            if (MaxDiff(w, Pixel(x, y)) > 12) ++off;
+        }
+    }
+    SDL_FreeSurface(want);
+    // A few pixels may differ where rasterisers round differently; a changed drawing moves thousands.
+    EXPECT_LE(off, 64) << off << " pixels differ from the golden; actual at " << actual;
+}
