@@ -60,8 +60,9 @@ void EventSystem::Process(const PointerInput& input) {
     mData.delta = mHasPosition ? input.position - mData.position : Vector2(0);
     mData.position = input.position;
     mHasPosition = true;
-    // A press the input layer reported as held without its start still starts one here.
-    if (input.pressedThisFrame || (input.held && !mPressing)) {
+    // Only a reported press starts one: a pointer already held when the interface appeared (or after
+    // Reset) does not press whatever it happens to be over.
+    if (input.pressedThisFrame) {
         if (mPressing) Release();
         Press();
     } else if (mPressing && input.held) {
