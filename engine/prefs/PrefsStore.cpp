@@ -24,7 +24,8 @@ bool IsDamageCode(int code) {
 
 std::string Describe(sqlite3* db, int code) {
     std::string text = sqlite3_errstr(code);
-    if (db != nullptr) {
+    // The connection's message only belongs to the code when SQLite raised it, not for our own verdicts.
+    if (db != nullptr && sqlite3_extended_errcode(db) == code) {
         const char* msg = sqlite3_errmsg(db);
         if (msg != nullptr && text != msg) {
             text += " (";
@@ -80,6 +81,12 @@ PrefsStore::OpenResult PrefsStore::Fail(int code, const std::string& what, std::
     return result;
 }
 
+PrefsStore::OpenResult PrefsStore::Reject(const std::string& why, std::string& error) {
+    error = why;
+    Close();
+    return OpenResult::Damaged;
+}
+
 bool PrefsStore::Prepare(const char* sql, sqlite3_stmt*& stmt, std::string& error) {
     const int rc = sqlite3_prepare_v3(mDb, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
     if (rc == SQLITE_OK) return true;
@@ -116,26 +123,31 @@ PrefsStore::OpenResult PrefsStore::Open(const std::string& path, std::map<std::s
     std::string text;
     if (!fresh) {
         if (appId != std::to_string(kApplicationId)) {
-            return Fail(SQLITE_NOTADB, "not a preferences store (application id " + appId + ")", error);
+            return Reject("not a preferences store (application id " + appId + ")", error);
         }
         rc = QueryOne(mDb, "PRAGMA user_version", text);
         if (rc != SQLITE_OK) return Fail(rc, "cannot read the schema", error);
-        if (text != std::to_string(kSchemaVersion)) return Fail(SQLITE_FORMAT, "unknown schema version " + text, error);
+        if (text != std::to_string(kSchemaVersion)) return Reject("unknown schema version " + text, error);
         sqlite3_stmt* probe = nullptr;
         rc = sqlite3_prepare_v2(mDb, kLoadSql, -1, &probe, nullptr);
         sqlite3_finalize(probe);
         // A file of ours without the expected table or columns is damaged, not merely unreachable.
-        if (rc != SQLITE_OK) return Fail((rc & 0xff) == SQLITE_ERROR ? SQLITE_FORMAT : rc, "wrong schema", error);
+        if ((rc & 0xff) == SQLITE_ERROR) return Reject(std::string("wrong schema (") + sqlite3_errmsg(mDb) + ")", error);
+        if (rc != SQLITE_OK) return Fail(rc, "cannot read the schema", error);
         rc = QueryOne(mDb, "PRAGMA quick_check", text);
         if (rc != SQLITE_OK) return Fail(rc, "integrity check failed", error);
-        if (text != "ok") return Fail(SQLITE_CORRUPT, "integrity check failed: " + text, error);
+        if (text != "ok") return Reject("integrity check failed: " + text, error);
     }
 
     // WAL with full sync: a commit is durable once Save returns, and a crash at any point leaves the
     // previous commit.
     rc = QueryOne(mDb, "PRAGMA journal_mode=WAL", text);
     if (rc != SQLITE_OK) return Fail(rc, "cannot set the journal mode", error);
-    if (text != "wal") return Fail(SQLITE_CANTOPEN, "write-ahead log unavailable (journal mode " + text + ")", error);
+    if (text != "wal") {
+        error = "write-ahead log unavailable (journal mode " + text + ")";
+        Close();
+        return OpenResult::Unavailable;
+    }
     rc = QueryOne(mDb, "PRAGMA synchronous=FULL", text);
     if (rc != SQLITE_OK) return Fail(rc, "cannot set synchronous mode", error);
 

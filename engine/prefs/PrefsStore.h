@@ -47,6 +47,7 @@ private:
     bool Prepare(const char* sql, sqlite3_stmt*& stmt, std::string& error);
     bool Run(sqlite3_stmt* stmt, std::string& error);
     OpenResult Fail(int code, const std::string& what, std::string& error);
+    OpenResult Reject(const std::string& why, std::string& error);
 
     sqlite3* mDb = nullptr;
     sqlite3_stmt* mBegin = nullptr;

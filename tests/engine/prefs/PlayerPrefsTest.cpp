@@ -333,6 +333,7 @@ TEST_F(PlayerPrefsTest, DamagedStoreIsSetAsideAndANewOneStarts) {
         EXPECT_EQ(Count(LogType::Error), 1);
         ASSERT_FALSE(mLines.empty());
         EXPECT_NE(mLines.back().message.find("damaged"), std::string::npos) << mLines.back().message;
+        EXPECT_EQ(mLines.back().message.find("unknown error"), std::string::npos) << mLines.back().message;
         const std::string aside = path + ".corrupt-" + std::to_string(i + 1);
         EXPECT_TRUE(ReadBytes(aside) == damaged) << "the damaged file is kept as it was: " << aside;
         EXPECT_TRUE(PlayerPrefs::AllEntries().empty());
