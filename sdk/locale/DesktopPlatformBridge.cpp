@@ -1,0 +1,50 @@
+#include "sdk/locale/DesktopPlatformBridge.h"
+
+#include <cstdlib>
+#include <utility>
+
+namespace sdk {
+
+DesktopPlatformBridge::DesktopPlatformBridge(EnvReader env) : mEnv(std::move(env)) {
+    if (!mEnv) mEnv = [](const char* name) -> const char* { return std::getenv(name); };
+}
+
+std::string DesktopPlatformBridge::ProcessLocaleName() const {
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = mEnv(variable);
+        if (value && *value) return value;
+    }
+    return {};
+}
+
+BridgeResult<LocaleCodes> DesktopPlatformBridge::Codes() const {
+    const std::string name = ProcessLocaleName();
+    auto codes = ParseLocaleName(name);
+    if (!codes) return BridgeResult<LocaleCodes>::Fail("the process locale '" + name + "' is not a locale name");
+    return BridgeResult<LocaleCodes>::Ok(std::move(*codes));
+}
+
+BridgeResult<std::string> DesktopPlatformBridge::GetLanguage() {
+    auto codes = Codes();
+    if (!codes.IsOk()) return BridgeResult<std::string>::Fail(codes.Error);
+    return BridgeResult<std::string>::Ok(codes.Value->Language);
+}
+
+BridgeResult<std::string> DesktopPlatformBridge::GetCountry() {
+    auto codes = Codes();
+    if (!codes.IsOk()) return BridgeResult<std::string>::Fail(codes.Error);
+    return BridgeResult<std::string>::Ok(codes.Value->Region);
+}
+
+BridgeResult<std::string> DesktopPlatformBridge::GetScript() {
+    auto codes = Codes();
+    if (!codes.IsOk()) return BridgeResult<std::string>::Fail(codes.Error);
+    return BridgeResult<std::string>::Ok(codes.Value->Script);
+}
+
+BridgeResult<std::optional<PackageInfo>> DesktopPlatformBridge::GetPackageInfo(const std::string&, int) {
+    // No other application is installed beside the game on the desktop.
+    return BridgeResult<std::optional<PackageInfo>>::Ok(std::nullopt);
+}
+
+}  // namespace sdk

@@ -1,0 +1,22 @@
+#include "sdk/locale/PlatformBridge.h"
+
+#include "sdk/locale/DesktopPlatformBridge.h"
+
+namespace sdk {
+
+namespace {
+std::shared_ptr<IPlatformBridge>& Slot() {
+    static std::shared_ptr<IPlatformBridge> bridge;
+    return bridge;
+}
+}  // namespace
+
+IPlatformBridge& PlatformBridge::Current() {
+    auto& slot = Slot();
+    if (!slot) slot = std::make_shared<DesktopPlatformBridge>();
+    return *slot;
+}
+
+void PlatformBridge::Set(std::shared_ptr<IPlatformBridge> bridge) { Slot() = std::move(bridge); }
+
+}  // namespace sdk

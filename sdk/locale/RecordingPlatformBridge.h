@@ -1,0 +1,30 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "sdk/locale/IPlatformBridge.h"
+
+namespace sdk {
+
+/// A test double: answers with set codes and packages, can fail any call, records the calls.
+class RecordingPlatformBridge : public IPlatformBridge {
+public:
+    std::string Language;                          ///< answered by GetLanguage
+    std::string Country;                           ///< answered by GetCountry
+    std::string Script;                            ///< answered by GetScript
+    std::map<std::string, PackageInfo> Installed;  ///< packages GetPackageInfo knows
+    std::string FailCall;                          ///< "GetLanguage", "GetCountry", "GetScript" or "GetPackageInfo" fails
+    std::vector<std::string> Calls;                ///< the calls made, in order
+
+    BridgeResult<std::string> GetLanguage() override;
+    BridgeResult<std::string> GetCountry() override;
+    BridgeResult<std::string> GetScript() override;
+    BridgeResult<std::optional<PackageInfo>> GetPackageInfo(const std::string& packageName, int flags) override;
+
+private:
+    BridgeResult<std::string> Answer(const char* call, const std::string& value);
+};
+
+}  // namespace sdk
