@@ -3,12 +3,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "engine/events/Event.h"
+#include "engine/routines/Routine.h"
 #include "engine/time/DateTime.h"
 #include "game/CohortTypes.h"
 #include "game/GameConfig.h"
@@ -181,6 +183,8 @@ public:
 private:
     static void EnsureFirstUse();
     static void getSavedData();
+    // Runs the initialisation within one frame; a routine so that it lives on the detached runner.
+    static engine::Routine InitRoutine(std::function<void()> completeCallback);
     static const GameConfig& Cfg();
 };
 
