@@ -15,7 +15,7 @@ Vector2 CenterOf(const ColliderFrame& f, Vector2 offset) { return f.origin + f.a
 
 bool CircleCollider2D::ContainsLocal(Vector2 localPoint) const {
     const Vector2 d = localPoint - offset;
-    return glm::dot(d, d) <= radius * radius;
+    return radius != 0 && glm::dot(d, d) <= radius * radius;
 }
 
 Vector2 CircleCollider2D::WorldCenter() const { return CenterOf(Frame(), offset); }
@@ -25,7 +25,7 @@ float CircleCollider2D::WorldRadius() const { return std::fabs(radius) * ScaleOf
 bool CircleCollider2D::ContainsWorld(const ColliderFrame& frame, Vector2 worldPoint) const {
     const float r = std::fabs(radius) * ScaleOf(frame);
     const Vector2 d = worldPoint - CenterOf(frame, offset);
-    return glm::dot(d, d) <= r * r;
+    return r > 0 && glm::dot(d, d) <= r * r;
 }
 
 }  // namespace engine
