@@ -40,23 +40,18 @@ void UIRenderer::CollectCanvas(const Canvas& canvas, DrawList& out) {
     ctx.scale = canvas.ScaleFactor();
     ctx.screenHeight = static_cast<float>(Screen::Height());
     ctx.screen = canvas.PixelRect();
-    std::vector<Rect> clips;
     for (const UIWalkItem& item : items) {
         switch (item.kind) {
+            // Clip pushes a clip area and Unclip pops it; the renderer intersects nested areas.
             case UIWalkItem::Kind::PushClip:
-                clips.push_back(item.clip);
                 out.push_back(ClipCommand(item.clip, ctx.screenHeight));
                 break;
-            case UIWalkItem::Kind::PopClip:
-                clips.pop_back();
-                if (clips.empty()) {
-                    DrawCommand cmd;
-                    cmd.kind = DrawCommand::Kind::Unclip;
-                    out.push_back(cmd);
-                } else {
-                    out.push_back(ClipCommand(clips.back(), ctx.screenHeight));
-                }
+            case UIWalkItem::Kind::PopClip: {
+                DrawCommand cmd;
+                cmd.kind = DrawCommand::Kind::Unclip;
+                out.push_back(cmd);
                 break;
+            }
             case UIWalkItem::Kind::Graphic: {
                 const Graphic* g = item.graphic;
                 if (!item.drawn || g->FinalColor(item.groupAlpha).a <= 0) break;

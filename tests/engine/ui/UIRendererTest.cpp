@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "UITestSupport.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/UIRaycaster.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/FocusOverlay.h"
 #include "engine/ui/Mask.h"
@@ -102,6 +105,16 @@ TEST_F(UIRendererTest, MaskEmitsClipAroundItsChildren) {
     EXPECT_EQ(list[4].kind, DrawCommand::Kind::Image);
     mask->showMaskGraphic = false;
     EXPECT_EQ(Overlay().front().kind, DrawCommand::Kind::Clip);
+    // A mask inside a mask pushes a second clip area (the renderer intersects them) and pops both.
+    engine::GameObject* inner = MakeRect(view->GetTransform(), "inner", {0, 0, 100, 100});
+    inner->AddComponent<engine::Mask>();
+    MakeImage(inner->GetTransform(), "cell", {0, 0, 50, 50});
+    list = Overlay();
+    std::vector<DrawCommand::Kind> kinds;
+    for (const DrawCommand& c : list) kinds.push_back(c.kind);
+    using K = DrawCommand::Kind;
+    EXPECT_EQ(kinds, (std::vector<K>{K::Clip, K::Image, K::Clip, K::Image, K::Unclip, K::Unclip, K::Image}));
+    EXPECT_EQ(list[2].rect, (engine::Rect{0, 910, 50, 50}));
 }
 
 TEST_F(UIRendererTest, TextAndFilledImageCommands) {
@@ -165,6 +178,72 @@ TEST_F(UIRendererTest, FocusOverlayReadsItsMaterial) {
     EXPECT_FLOAT_EQ(c.color.a, 0.7f);
     focus->color.a = 0;
     EXPECT_TRUE(Overlay().empty());
+}
+
+}  // namespace
+
+namespace {
+
+class CameraCanvasTest : public quarrow::test::UIFixture {};
+
+TEST_F(CameraCanvasTest, CameraCanvasFillsItsViewportAndDrawsWithItsCamera) {
+    engine::GameObject* camGo = engine::GameObject::Create("GameCamera");
+    auto* cam = camGo->AddComponent<engine::Camera>();
+    cam->rect = {0, 0.5f, 1, 0.5f};  // the upper half of the screen
+    engine::Canvas* canvas = MakeCanvas();
+    canvas->renderMode = engine::Canvas::RenderMode::ScreenSpaceCamera;
+    canvas->worldCamera = cam;
+    Image* full = MakeFullImage(canvas->GetTransform(), "full");
+    engine::Canvas::UpdateAllLayouts();
+    EXPECT_EQ(full->GetRectTransform()->GetWorldRect(), (engine::Rect{0, 480, 540, 480}));
+
+    DrawList withCamera, overlay;
+    engine::UIRenderer::Collect(cam, withCamera);
+    engine::UIRenderer::Collect(nullptr, overlay);
+    ASSERT_EQ(withCamera.size(), 1u);
+    EXPECT_TRUE(overlay.empty());
+    EXPECT_EQ(withCamera[0].corners[1], engine::Vector2(0, 0));     // top-left in draw pixels
+    EXPECT_EQ(withCamera[0].corners[0], engine::Vector2(0, 480));   // bottom-left
+    EXPECT_EQ(engine::UIRaycaster::Raycast({270, 700}), full);
+    EXPECT_EQ(engine::UIRaycaster::Raycast({270, 200}), nullptr);   // outside the camera's viewport
+
+    // Without an enabled camera it draws as an overlay over the whole screen.
+    cam->SetEnabled(false);
+    withCamera.clear();
+    overlay.clear();
+    engine::UIRenderer::Collect(cam, withCamera);
+    engine::UIRenderer::Collect(nullptr, overlay);
+    EXPECT_TRUE(withCamera.empty());
+    ASSERT_EQ(overlay.size(), 1u);
+    EXPECT_EQ(full->GetRectTransform()->GetWorldRect(), (engine::Rect{0, 0, 540, 960}));
+}
+
+TEST_F(CameraCanvasTest, OverlayCanvasesAreHitBeforeCameraCanvases) {
+    engine::GameObject* camGo = engine::GameObject::Create("MainCamera");
+    auto* cam = camGo->AddComponent<engine::Camera>();
+    engine::Canvas* overlay = MakeCanvas("overlay", -10);
+    engine::Canvas* withCam = MakeCanvas("withCam", 10);
+    withCam->renderMode = engine::Canvas::RenderMode::ScreenSpaceCamera;
+    withCam->worldCamera = cam;
+    Image* top = MakeFullImage(overlay->GetTransform(), "top");
+    MakeFullImage(withCam->GetTransform(), "under");
+    EXPECT_EQ(engine::UIRaycaster::Raycast({270, 480}), top);
+}
+
+TEST_F(CameraCanvasTest, PreserveAspectFitsTheSpriteAboutThePivot) {
+    engine::Canvas* canvas = MakeCanvas();
+    Image* icon = MakeImage(canvas->GetTransform(), "icon", {0, 0, 400, 200});  // 200×100 px
+    icon->sprite = engine::Sprite::FromSvg(R"(<svg xmlns="http://www.w3.org/2000/svg" width="50" height="50"/>)");
+    ASSERT_TRUE(icon->sprite);
+    icon->preserveAspect = true;
+    icon->GetRectTransform()->SetPivot({0.5f, 0.5f});
+    icon->GetRectTransform()->SetAnchoredPosition({200, 100});  // keeps the rect at pixels 0..200 × 0..100
+    DrawList list;
+    engine::UIRenderer::Collect(nullptr, list);
+    ASSERT_EQ(list.size(), 1u);
+    // A square picture in a 2:1 rectangle: 100×100 px, centred.
+    EXPECT_EQ(list[0].corners[0], engine::Vector2(50, 960));
+    EXPECT_EQ(list[0].corners[2], engine::Vector2(150, 860));
 }
 
 }  // namespace
