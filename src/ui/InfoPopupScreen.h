@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Ref.h"
+#include "ui/BaseScreen.h"
+
+namespace engine {
+class Button;
+class Text;
+}  // namespace engine
+
+namespace brenlow::ui {
+
+/// A general popup with a title, a description and an OK button.
+class InfoPopupScreen : public BaseScreen {
+public:
+    /// The OK button; hides the popup.
+    engine::Ref<engine::Button> okBtn;
+    /// The title label.
+    engine::Ref<engine::Text> titleText;
+    /// The description label.
+    engine::Ref<engine::Text> descrText;
+
+    /// Sets the texts and shows the popup; `onHideComplete` runs once it has hidden after OK.
+    void Show(const std::string& titletext, const std::string& descriptiontext, Action onHideComplete);
+
+protected:
+    void setScreenType() override { SetCurrentScreenType(ScreenTypes::Other); }
+    void OnScreenCreated() override;
+    void OnScreenDestroyed() override;
+
+private:
+    void onOk();
+
+    Action mOnHideComplete;
+};
+
+}  // namespace brenlow::ui
