@@ -13,7 +13,7 @@ class Text : public Graphic {
 public:
     /// The shown text (UTF-8).
     std::string text;
-    /// The font; none lets the renderer use its default interface font.
+    /// The font; none uses the default font (SetDefaultFont).
     std::shared_ptr<Font> font;
     /// Size in canvas units (scaled with the canvas into pixels).
     float fontSize = 32;
@@ -24,6 +24,11 @@ public:
 
     /// Sets the text.
     void SetText(std::string value) { text = std::move(value); }
+
+    /// The font of texts that name none (the app sets the interface font at start-up).
+    static void SetDefaultFont(std::shared_ptr<Font> defaultFont);
+    /// The default font, or null when none was set.
+    static const std::shared_ptr<Font>& DefaultFont();
 
     void BuildDrawCommands(const UIDrawContext& ctx, DrawList& out) const override;
 };

@@ -135,6 +135,13 @@ TEST_F(UIRendererTest, TextAndFilledImageCommands) {
     EXPECT_FLOAT_EQ(list[0].fontSize, 24);  // canvas units to pixels
     EXPECT_EQ(list[0].rect, (engine::Rect{50, 860, 200, 50}));
     EXPECT_EQ(list[0].alignment, engine::TextAnchor::MiddleCenter);
+    EXPECT_EQ(list[0].font, nullptr);
+    // A text without a font of its own gets the default font.
+    auto dejavu = engine::Font::Load(QUARROW_SOURCE_DIR "/assets/fonts/DejaVuSans.ttf");
+    ASSERT_TRUE(dejavu);
+    engine::Text::SetDefaultFont(dejavu);
+    EXPECT_EQ(Overlay()[0].font, dejavu);
+    engine::Text::SetDefaultFont(nullptr);
     EXPECT_EQ(list[1].imageMode, engine::DrawImageMode::Filled);
     EXPECT_FLOAT_EQ(list[1].fillAmount, 0.3f);
     bar->SetFillAmount(0);
