@@ -1,0 +1,278 @@
+#include "game/MainController.h"
+
+#include "ads/AdsManager.h"
+#include "engine/app/Application.h"
+#include "engine/log/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/routines/WaitUntil.h"
+#include "engine/time/Time.h"
+#include "engine/tween/Tweens.h"
+#include "game/DailyHintManager.h"
+#include "game/GlobalGameData.h"
+#include "services/DLCLoader.h"
+#include "services/GDPRManager.h"
+#include "ui/InfoPopupScreen.h"
+#include "ui/PreloaderScreen.h"
+#include "ui/RateGameScreen.h"
+#include "ui/UIManager.h"
+
+namespace brenlow::game {
+
+namespace {
+
+using PlayController = brenlow::game::GamePlayController;
+using Results = PlayController::FinishResults;
+using engine::WaitUntil;
+using ui::UIManager;
+
+// A completion flag a callback may set after its waiter is gone.
+struct Flag {
+    std::shared_ptr<bool> set = std::make_shared<bool>(false);
+    std::function<void()> Setter() const {
+        return [s = set] { *s = true; };
+    }
+    bool operator()() const { return *set; }
+};
+
+}  // namespace
+
+void MainController::SetupDI(services::initordermanager::IServicesInitOrderManager* servicesInitOrderManager,
+                             services::IDLCLoader* DLCLoader) {
+    mServicesInitOrderManager = servicesInitOrderManager;
+    mDLCLoader = DLCLoader;
+}
+
+void MainController::Awake() {
+    engine::Application::SetTargetFrameRate(60);
+    engine::Tweens::Reserve(200, 125);
+    engine::Application::SetMultiTouchEnabled(false);
+}
+
+void MainController::Start() {
+    IncrementSession();
+    StartRoutine(StartupRoutine());
+}
+
+void MainController::IncrementSession() {
+    const engine::DateTime now = engine::DateTime::UtcNow();
+    if ((now - lastUnfocusTime).TotalMinutes() < 30.0) return;
+    const int count = GlobalGameData::SessionsCount();
+    engine::PlayerPrefs::SetInt("brenlow_sessions_counter", count + 1);
+    engine::PlayerPrefs::Save();
+    engine::Log::Info("new Session!!! SessionCounts:" + std::to_string(count));
+    lastUnfocusTime = now;
+    mWinCntForRateGameShow = 0;
+    mCanShowRateGame = true;
+}
+
+void MainController::ShowServicesProgress(float curProgress, float nextProgress) {
+    UIManager::GamePrestartScreenSetProgress(curProgress * 0.5f + 0.5f,
+                                             nextProgress > 0 ? nextProgress * 0.5f + 0.5f : nextProgress);
+}
+
+void MainController::OnApplicationFocus(bool hasFocus) {
+    if (hasFocus) {
+        IncrementSession();
+        return;
+    }
+    lastUnfocusTime = engine::DateTime::UtcNow();
+    if (!ads::AdsManager::NowShow()) sendSessionEvent();
+}
+
+void MainController::sendSessionEvent() {
+    // The session's average frame rate until the frame-rate counter of the debug tools exists.
+    const double seconds = engine::Time::RealtimeSinceStartup();
+    const int fps = seconds > 0 ? static_cast<int>(static_cast<double>(engine::Time::FrameCount()) / seconds) : 0;
+    (void)fps;
+}
+
+engine::Routine MainController::StartupRoutine() {
+    const bool installSession = GlobalGameData::IsInstallSession();
+    UIManager::ShowFaderNow();
+
+    Flag stateReady;
+    GlobalGameData::Init(stateReady.Setter());
+    co_await WaitUntil(stateReady);
+
+    if (!GlobalGameData::ConfigError().empty()) {
+        co_await RefuseStart(GlobalGameData::ConfigError());
+        co_return;
+    }
+    if (!gamePlayController.Get() || !mDLCLoader) {
+        co_await RefuseStart("[MainController] the main scene lacks its play controller or scene loader");
+        co_return;
+    }
+
+    if (mServicesInitOrderManager) {
+        Flag servicesReady;
+        engine::Ref<MainController> self(this);
+        mServicesInitOrderManager->InitServices(
+            [self](float cur, float next) {
+                if (MainController* controller = self.Get()) controller->ShowServicesProgress(cur, next);
+            },
+            servicesReady.Setter());
+        co_await WaitUntil(servicesReady);
+    } else {
+        engine::Log::Error("[MainController] no service starter was wired; the outside services stay down");
+    }
+
+    (void)installSession;
+    DailyHintManager::Init();
+
+    auto consentKnown = [] { return services::GDPRManager::Inited; };
+    co_await WaitUntil(consentKnown);
+    GlobalGameData::RestoreGameMode = false;
+
+    Flag consentDone;
+    auto consentSetter = consentDone.Setter();
+    services::GDPRManager::ShowGDPR(GDPRShowTypes::OnGameStart, [consentSetter](bool) { consentSetter(); });
+    co_await WaitUntil(consentDone);
+
+    co_await LevelLoop();
+}
+
+engine::Routine MainController::RefuseStart(std::string reason) {
+    mRefusal = reason;
+    engine::Log::Error("[MainController] the level loop does not start: " + reason);
+    // The player sees the reason instead of a covered screen.
+    Flag prestartHidden;
+    UIManager::HideGamePrestartScreen(prestartHidden.Setter());
+    co_await WaitUntil(prestartHidden);
+    Flag faderHidden;
+    UIManager::HideFader(faderHidden.Setter());
+    co_await WaitUntil(faderHidden);
+    if (ui::InfoPopupScreen* popup = UIManager::GetInfoPopupScreen())
+        popup->Show("The game cannot start", reason, nullptr);
+}
+
+engine::Routine MainController::LevelLoop() {
+    for (;;) {
+        PlayController* play = gamePlayController.Get();
+        if (!play) {
+            co_await RefuseStart("[MainController] the play controller is gone");
+            co_return;
+        }
+        Flag unloaded;
+        play->UnloadUnUsed(unloaded.Setter());
+        co_await WaitUntil(unloaded);
+
+        Flag prestartHidden;
+        UIManager::HideGamePrestartScreen(prestartHidden.Setter());
+        co_await WaitUntil(prestartHidden);
+
+        if (ui::PreloaderScreen* preloader = UIManager::GetPreloaderScreen()) preloader->Show(1, -1);
+        ads::AdsManager::ShowBannerAd();
+
+        Flag fetched;
+        mDLCLoader->CheckNeedLoadSceneLogic(GlobalGameData::Level(), fetched.Setter());
+        co_await WaitUntil(fetched);
+
+        Flag unlocked;
+        services::DLCLoader::ShowFakeLock(unlocked.Setter());
+        co_await WaitUntil(unlocked);
+
+        play = gamePlayController.Get();
+        if (!play) continue;
+        Flag prepared;
+        play->Init(prepared.Setter());
+        co_await WaitUntil(prepared);
+
+        if (ui::PreloaderScreen* preloader = UIManager::GetPreloaderScreen()) preloader->Hide(nullptr);
+        Flag uncovered;
+        UIManager::HideFader(uncovered.Setter());
+        co_await WaitUntil(uncovered);
+
+        auto result = std::make_shared<std::optional<Results>>();
+        play = gamePlayController.Get();
+        if (!play) continue;
+        mInLevel = true;
+        play->StartGame([result](Results r) { *result = r; }, [] {});
+        engine::PlayerPrefs::SetInt("savedata_gameplay_showed", 1);
+        engine::PlayerPrefs::Save();
+
+        auto finished = [result] { return result->has_value(); };
+        co_await WaitUntil(finished);
+        mInLevel = false;
+
+        switch (**result) {
+            case Results::Success:
+                co_await SuccessSteps();
+                break;
+            case Results::Next: {
+                Flag covered;
+                UIManager::ShowFader(covered.Setter());
+                co_await WaitUntil(covered);
+                GlobalGameData::LevelIncrease();
+                break;
+            }
+            case Results::Exit:
+            case Results::RestartByPause:
+            case Results::RestartByBomb:
+            case Results::RestartByTime: {
+                Flag covered;
+                UIManager::ShowFader(covered.Setter());
+                co_await WaitUntil(covered);
+                if (ui::PreloaderScreen* preloader = UIManager::GetPreloaderScreen()) preloader->Show(1, -1);
+                break;
+            }
+            case Results::FailTime:
+            case Results::FailBomb:
+            default:  // a value outside the range is handled like FailTime
+                break;
+        }
+        ++mPassesDone;
+    }
+}
+
+engine::Routine MainController::SuccessSteps() {
+    ++GlobalGameData::LevelsPerSessionFinished;
+    ++mWinCntForRateGameShow;
+    GlobalGameData::SaveDataFinishScreen();
+
+    Flag consentDone;
+    auto consentSetter = consentDone.Setter();
+    services::GDPRManager::ShowGDPR(GDPRShowTypes::OnFinishLevel, [consentSetter](bool) { consentSetter(); });
+    co_await WaitUntil(consentDone);
+
+    // The level compared is the one just solved; it is raised at the end of these steps.
+    if ((GlobalGameData::Level() == GlobalGameData::RatePopupShowLevel() || mWinCntForRateGameShow > 3) &&
+        mCanShowRateGame) {
+        mCanShowRateGame = false;
+        mWinCntForRateGameShow = 0;
+        co_await ShowRateGame();
+    }
+
+    Flag nextPressed;
+    UIManager::ShowNextLevelState(nextPressed.Setter());
+    co_await WaitUntil(nextPressed);
+
+    Flag covered;
+    UIManager::ShowFader(covered.Setter());
+    co_await WaitUntil(covered);
+
+    if (ads::AdsManager::AdIsReady(ads::PlacementId::game_next_level, false)) {
+        Flag adDone;
+        auto adSetter = adDone.Setter();
+        ads::AdsManager::ShowAd(ads::PlacementId::game_next_level, [adSetter](ads::AdShowResTypes) { adSetter(); });
+        co_await WaitUntil(adDone);
+    }
+    GlobalGameData::LevelIncrease();
+}
+
+engine::Routine MainController::ShowRateGame() {
+    ++mRateGameShownCount;
+    ui::RateGameScreen* screen = UIManager::GetRateGameScreen();
+    if (!screen) co_return;
+    Flag hidden;
+    engine::Ref<ui::RateGameScreen> ref(screen);
+    auto setter = hidden.Setter();
+    const void* key = hidden.set.get();
+    screen->OnHideEvent.Add(key, [setter](ui::IBaseScreen*) { setter(); });
+    screen->Show(nullptr);
+    // A popup destroyed while open counts as hidden.
+    auto over = [hidden, ref] { return hidden() || !ref.Get(); };
+    co_await WaitUntil(over);
+    if (ui::RateGameScreen* still = ref.Get()) still->OnHideEvent.Remove(key);
+}
+
+}  // namespace brenlow::game
