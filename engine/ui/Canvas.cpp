@@ -3,12 +3,61 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
+
+namespace {
+
+// Ids rather than pointers: a canvas that somehow went without OnDisable is skipped, never touched.
+std::vector<ObjectId>& RegistryIds() {
+    static std::vector<ObjectId> ids;
+    return ids;
+}
+
+std::vector<Canvas*> Registry() {
+    std::vector<Canvas*> out;
+    auto& ids = RegistryIds();
+    out.reserve(ids.size());
+    for (ObjectId id : ids) {
+        if (auto* c = dynamic_cast<Canvas*>(Object::Find(id)); c && c->IsActiveAndEnabled()) out.push_back(c);
+    }
+    return out;
+}
+
+// Where an object sits in the loaded scenes' hierarchy: its scene, then the sibling index of each
+// ancestor from the root down. Comparing these keys orders objects as a pre-order walk would.
+std::vector<int> HierarchyKey(const Transform* t) {
+    std::vector<int> key;
+    for (; t; t = t->Parent()) key.push_back(t->GetSiblingIndex());
+    return {key.rbegin(), key.rend()};
+}
+
+int SceneRank(const GameObject* go) {
+    const Scene* scene = go->GetScene();
+    if (scene == SceneManager::ActiveScene()) return 0;
+    if (scene == SceneManager::DontDestroyOnLoadScene()) return 1;
+    return 2;
+}
+
+}  // namespace
+
+void Canvas::OnEnable() {
+    auto& ids = RegistryIds();
+    if (std::find(ids.begin(), ids.end(), Id()) == ids.end()) ids.push_back(Id());
+    UpdateLayout();
+}
+
+void Canvas::OnDisable() {
+    auto& ids = RegistryIds();
+    ids.erase(std::remove(ids.begin(), ids.end(), Id()), ids.end());
+}
+
+std::vector<Canvas*> Canvas::AllEnabled() { return Registry(); }
 
 RectTransform* Canvas::GetRectTransform() const { return dynamic_cast<RectTransform*>(GetTransform()); }
 
@@ -58,16 +107,26 @@ void Canvas::UpdateLayout() {
 }
 
 void Canvas::UpdateAllLayouts() {
-    for (Canvas* c : FindObjectsOfType<Canvas>()) {
-        if (c->Enabled()) c->UpdateLayout();
-    }
+    for (Canvas* c : Registry()) c->UpdateLayout();
 }
 
 std::vector<Canvas*> Canvas::InDrawOrder() {
-    std::vector<Canvas*> roots;
-    for (Canvas* c : FindObjectsOfType<Canvas>()) {
-        if (c->Enabled() && c->IsRootCanvas()) roots.push_back(c);
+    struct Entry {
+        Canvas* canvas;
+        int scene;
+        std::vector<int> key;
+    };
+    std::vector<Entry> entries;
+    for (Canvas* c : Registry()) {
+        if (c->IsRootCanvas()) entries.push_back({c, SceneRank(c->GetGameObject()), HierarchyKey(c->GetTransform())});
     }
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        if (a.scene != b.scene) return a.scene < b.scene;
+        return a.key < b.key;
+    });
+    std::vector<Canvas*> roots;
+    roots.reserve(entries.size());
+    for (const Entry& e : entries) roots.push_back(e.canvas);
     // Cameras in depth order (ties keep their enabling order), overlays after every camera.
     std::vector<Camera*> cams = Camera::AllCameras();
     std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });

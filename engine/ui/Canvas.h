@@ -45,8 +45,12 @@ public:
     /// Active, enabled root canvases in draw order (first drawn first).
     static std::vector<Canvas*> InDrawOrder();
 
+    /// Every enabled canvas on an active object (any nesting), in the order they were enabled.
+    static std::vector<Canvas*> AllEnabled();
+
 protected:
-    void OnEnable() override { UpdateLayout(); }
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace engine

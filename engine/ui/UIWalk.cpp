@@ -1,6 +1,7 @@
 #include "engine/ui/UIWalk.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -29,27 +30,40 @@ Rect Intersect(const Rect& a, const Rect& b) {
 
 void Visit(const GameObject* go, WalkState state, bool forDrawing, std::vector<UIWalkItem>& out) {
     if (!go->ActiveInHierarchy()) return;
+    // One pass over the components (the transform, always first, is skipped): groups change the
+    // state of everything on and below this object, so graphics are listed after the pass.
     const Mask* mask = nullptr;
+    Graphic* graphics[8];
+    std::size_t graphicCount = 0;
+    std::vector<Graphic*> moreGraphics;
+    const Component* transform = go->GetTransform();
     for (const auto& c : go->Components()) {
-        if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->Enabled()) {
-            const float a = std::clamp(g->alpha, 0.0f, 1.0f);
-            if (g->ignoreParentGroups) {
+        if (c.get() == transform) continue;
+        if (auto* g = dynamic_cast<Graphic*>(c.get())) {
+            if (!g->Enabled() || World::IsPendingDestroy(g)) continue;
+            if (graphicCount < std::size(graphics)) {
+                graphics[graphicCount++] = g;
+            } else {
+                moreGraphics.push_back(g);
+            }
+        } else if (auto* grp = dynamic_cast<const CanvasGroup*>(c.get())) {
+            if (!grp->Enabled()) continue;
+            const float a = std::clamp(grp->alpha, 0.0f, 1.0f);
+            if (grp->ignoreParentGroups) {
                 state.alpha = a;
-                state.interactable = g->interactable;
-                state.blocksRaycasts = g->blocksRaycasts;
+                state.interactable = grp->interactable;
+                state.blocksRaycasts = grp->blocksRaycasts;
             } else {
                 state.alpha *= a;
-                state.interactable = state.interactable && g->interactable;
-                state.blocksRaycasts = state.blocksRaycasts && g->blocksRaycasts;
+                state.interactable = state.interactable && grp->interactable;
+                state.blocksRaycasts = state.blocksRaycasts && grp->blocksRaycasts;
             }
         } else if (auto* m = dynamic_cast<const Mask*>(c.get()); m && m->Enabled()) {
             mask = m;
         }
     }
     if (forDrawing && state.alpha <= 0) return;
-    for (const auto& c : go->Components()) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
-        if (!g || !g->Enabled() || World::IsPendingDestroy(g)) continue;
+    auto list = [&](Graphic* g) {
         UIWalkItem item;
         item.graphic = g;
         item.groupAlpha = state.alpha;
@@ -59,7 +73,9 @@ void Visit(const GameObject* go, WalkState state, bool forDrawing, std::vector<U
         item.clip = state.clip;
         item.drawn = !mask || mask->showMaskGraphic;
         out.push_back(item);
-    }
+    };
+    for (std::size_t i = 0; i < graphicCount; ++i) list(graphics[i]);
+    for (Graphic* g : moreGraphics) list(g);
     const auto* rt = dynamic_cast<const RectTransform*>(go->GetTransform());
     const bool clips = mask && rt;
     if (clips) {

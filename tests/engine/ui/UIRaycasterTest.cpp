@@ -59,6 +59,19 @@ TEST_F(UIRaycasterTest, CanvasSortingOrderBeatsHierarchy) {
     EXPECT_EQ(UIRaycaster::Raycast({270, 480}), nullptr);
 }
 
+TEST_F(UIRaycasterTest, EqualSortingOrderFallsBackToHierarchyOrder) {
+    engine::Canvas* first = MakeCanvas("first");
+    engine::Canvas* second = MakeCanvas("second");
+    Image* onFirst = MakeFullImage(first->GetTransform(), "onFirst");
+    Image* onSecond = MakeFullImage(second->GetTransform(), "onSecond");
+    EXPECT_EQ(UIRaycaster::Raycast({270, 480}), onSecond);
+    second->GetTransform()->SetAsFirstSibling();
+    EXPECT_EQ(UIRaycaster::Raycast({270, 480}), onFirst);
+    // A canvas kept across scene loads draws after the scene's own canvases.
+    engine::DontDestroyOnLoad(second->GetGameObject());
+    EXPECT_EQ(UIRaycaster::Raycast({270, 480}), onSecond);
+}
+
 TEST_F(UIRaycasterTest, WhatLetsThePointerThrough) {
     engine::Canvas* canvas = MakeCanvas();
     Image* below = MakeFullImage(canvas->GetTransform(), "below");
