@@ -1,6 +1,7 @@
 #include "LaunchOptions.h"
 
 #include <charconv>
+#include <stdexcept>
 
 namespace quarrow {
 
@@ -17,7 +18,8 @@ bool ParseNumber(const std::string& text, T& out) {
 
 const char* LaunchOptions::Usage() {
     return "usage: quarrow [--headless] [--data-dir DIR] [--out DIR] [--settings FILE] [--seed N]\n"
-           "               [--clock ISO8601-UTC] [--tz-offset MINUTES] [--frames N | --seconds S]\n";
+           "               [--clock ISO8601-UTC] [--tz-offset MINUTES]\n"
+           "               [--script FILE | --autoplay N | --frames N | --seconds S]\n";
 }
 
 std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -68,11 +70,30 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
             } catch (const std::exception&) {
                 return (error = "--seconds wants a number of seconds, not \"" + v + "\""), std::nullopt;
             }
+        } else if (a == "--script") {
+            if (!value(o.scriptFile)) return std::nullopt;
+        } else if (a == "--autoplay") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, o.autoplay) || o.autoplay < 0) return (error = "--autoplay wants a number of levels, not \"" + v + "\""), std::nullopt;
+        } else if (a == "--run") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, o.run) || o.run < 0) return (error = "--run wants a whole number"), std::nullopt;
+        } else if (a == "--resume-at") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, o.resumeAt)) return (error = "--resume-at wants a whole number"), std::nullopt;
+        } else if (a == "--seconds-before") {
+            if (!value(v)) return std::nullopt;
+            try {
+                o.secondsBefore = std::stod(v);
+            } catch (const std::exception&) {
+                return (error = "--seconds-before wants a number"), std::nullopt;
+            }
         } else {
             error = "unknown argument \"" + a + "\"";
             return std::nullopt;
         }
     }
+    if (!o.scriptFile.empty() && o.autoplay >= 0) return (error = "--script and --autoplay exclude each other"), std::nullopt;
     return o;
 }
 

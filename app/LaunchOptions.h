@@ -18,7 +18,14 @@ struct LaunchOptions {
     std::optional<int> tzOffsetMinutes;
     std::int64_t frames = -1;  // --frames: run this many frames, then exit
     double seconds = -1;       // --seconds: run this much simulated time, then exit
+    std::string scriptFile;    // --script: a scenario to follow (headless)
+    int autoplay = -1;         // --autoplay: play this many levels (headless)
     bool help = false;
+
+    // Set by the scenario driver when `restart` starts the process again (not for people).
+    int run = 0;                   // --run
+    std::size_t resumeAt = 0;      // --resume-at: index of the first script command to run
+    double secondsBefore = 0;      // --seconds-before: simulated time earlier processes of the run spent
 
     /// Parses argv; on a bad argument returns none and fills `error` with one line.
     static std::optional<LaunchOptions> Parse(const std::vector<std::string>& args, std::string& error);

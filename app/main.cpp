@@ -1,9 +1,17 @@
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "LaunchOptions.h"
+#include "ScenarioDriver.h"
+#include "ScenarioHooks.h"
+#include "ScenarioScript.h"
 #include "engine/app/Application.h"
+#include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/core/EngineModules.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/io/Files.h"
@@ -11,26 +19,69 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/time/Clock.h"
 #include "engine/time/DateTime.h"
-
-#include <nlohmann/json.hpp>
+#include "engine/time/Time.h"
+#include "sdk/appmetrica/DesktopAppMetrica.h"
 
 using namespace engine;
 
 namespace {
 
-// Everything preferences hold, for whoever looks at a finished run from outside.
-void WriteState(const std::string& outDir) {
+// Everything a finished run leaves for whoever looks at it from outside.
+void WriteState(const std::string& outDir, const quarrow::ScenarioHooks& hooks) {
     nlohmann::ordered_json prefs = nlohmann::ordered_json::object();
     for (const auto& e : PlayerPrefs::AllEntries()) prefs[e.key] = e.Text();
-    nlohmann::ordered_json state{{"frames", Time::FrameCount()}, {"preferences", prefs}};
+    nlohmann::ordered_json state;
+    state["level"] = hooks.currentLevel ? nlohmann::ordered_json(hooks.currentLevel()) : nlohmann::ordered_json(nullptr);
+    state["hints"] = hooks.hintCount ? nlohmann::ordered_json(hooks.hintCount()) : nlohmann::ordered_json(nullptr);
+    state["frames"] = Time::FrameCount();
+    state["preferences"] = prefs;
     Files::WriteAtomic(outDir + "/state.json", state.dump(2) + "\n");
+}
+
+// Outbox calls as a scenario's observer names them.
+std::string CallName(const std::string& call) {
+    if (call == "report_event") return "event";
+    if (call == "report_error") return "error";
+    if (call == "send_events_buffer") return "flush";
+    if (call == "pause_session") return "pause";
+    if (call == "resume_session") return "resume";
+    return call;
+}
+
+// `restart` in a scenario: the process is replaced on the spot (no shutdown, no further event) by a new
+// one on the same data folder, with the wall clock where it stood.
+[[noreturn]] void Restart(const std::vector<std::string>& original, const quarrow::ScenarioDriver::RunState& next) {
+    std::vector<std::string> args;
+    args.push_back("/proc/self/exe");
+    static const std::vector<std::string> dropped{"--run", "--resume-at", "--seconds-before", "--clock"};
+    for (std::size_t i = 0; i < original.size(); ++i) {
+        if (std::find(dropped.begin(), dropped.end(), original[i]) != dropped.end()) {
+            ++i;
+            continue;
+        }
+        args.push_back(original[i]);
+    }
+    const DateTime now(Clock::UtcNowTicks(), DateTimeKind::Utc);
+    for (const std::string& extra : {std::string("--run"), std::to_string(next.run), std::string("--resume-at"),
+                                     std::to_string(next.firstCommand), std::string("--seconds-before"),
+                                     std::to_string(next.secondsBefore), std::string("--clock"), now.ToIsoString()}) {
+        args.push_back(extra);
+    }
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::fflush(nullptr);
+    ::execv("/proc/self/exe", argv.data());
+    std::perror("quarrow: restart failed");
+    std::_Exit(1);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
-    auto options = quarrow::LaunchOptions::Parse(std::vector<std::string>(argv + 1, argv + argc), error);
+    auto options = quarrow::LaunchOptions::Parse(args, error);
     if (!options) {
         std::fprintf(stderr, "quarrow: %s\n%s", error.c_str(), quarrow::LaunchOptions::Usage());
         return 2;
@@ -39,12 +90,28 @@ int main(int argc, char** argv) {
         std::fputs(quarrow::LaunchOptions::Usage(), stdout);
         return 0;
     }
+    std::optional<quarrow::ScenarioScript> script;
+    if (!options->scriptFile.empty()) {
+        std::string text;
+        if (!Files::ReadAll(options->scriptFile, text)) {
+            std::fprintf(stderr, "quarrow: cannot read the script %s\n", options->scriptFile.c_str());
+            return 1;
+        }
+        script = quarrow::ScenarioScript::Parse(text, error);
+        if (!script) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+        options->headless = true;
+    }
+    if (options->autoplay >= 0) options->headless = true;
+
     if (!options->dataDir.empty()) Application::SetPersistentDataPath(options->dataDir);
     Application::InstallCrashHandler();
-    if (!options->outDir.empty()) {
-        Files::CreateDirectories(options->outDir);
-        Log::SetFileSink(options->outDir + "/log.txt");
-    }
+    const std::string outDir = options->outDir.empty() ? Application::PersistentDataPath() + "/out" : options->outDir;
+    Files::CreateDirectories(outDir);
+    if (options->run == 0) Files::Delete(outDir + "/log.txt");
+    Log::SetFileSink(outDir + "/log.txt");
     if (options->clock) {
         auto start = DateTime::ParseIso8601(*options->clock);
         if (!start) {
@@ -57,21 +124,40 @@ int main(int argc, char** argv) {
     }
     if (options->tzOffsetMinutes) Clock::SetLocalOffsetMinutes(*options->tzOffsetMinutes);
 
+    EngineModules::RegisterAll();
     EngineModules::InstallAll();
     PlayerPrefs::Open(Application::PersistentDataPath() + "/prefs.sqlite");
 
     if (!options->headless) {
-        std::fprintf(stderr, "quarrow: the window is not built yet; running headless\n");
+        std::fprintf(stderr, "quarrow: the window is not wired yet; running headless\n");
     }
-    Log::Info("[quarrow] headless loop: the game itself is not built yet");
-    const std::int64_t frames = options->frames >= 0 ? options->frames : (options->seconds >= 0 ? -1 : 600);
-    if (frames >= 0) {
-        FrameLoop::RunFrames(frames);
+    HeadlessBackend backend;
+    if (!backend.Init()) {
+        std::fprintf(stderr, "quarrow: the headless renderer could not start\n");
+        return 1;
+    }
+    quarrow::ScenarioHooks hooks;
+
+    int status = 0;
+    if (script) {
+        quarrow::ScenarioDriver driver(backend, outDir, hooks, {options->run, options->secondsBefore, options->resumeAt});
+        sdk::DesktopAppMetrica::SetObserver([&driver](const sdk::OutboxRecord& r) {
+            driver.RecordEvent("appmetrica", CallName(r.Call), r.Event, r.Params.ToJson());
+        });
+        driver.SetRestarter([&args](const quarrow::ScenarioDriver::RunState& next) { Restart(args, next); });
+        status = driver.Run(*script, error);
+        if (status != 0) std::fprintf(stderr, "%s\n", error.c_str());
+        sdk::DesktopAppMetrica::SetObserver({});
     } else {
-        FrameLoop::RunSeconds(options->seconds);
+        const std::int64_t frames = options->frames >= 0 ? options->frames : (options->seconds >= 0 ? -1 : 600);
+        if (frames >= 0) {
+            backend.RunFrames(frames);
+        } else {
+            backend.RunSeconds(options->seconds);
+        }
+        std::printf("quarrow: ran %lld headless frames\n", static_cast<long long>(Time::FrameCount()));
     }
     PlayerPrefs::Save();
-    if (!options->outDir.empty()) WriteState(options->outDir);
-    std::printf("quarrow: ran %lld headless frames\n", static_cast<long long>(Time::FrameCount()));
-    return 0;
+    WriteState(outDir, hooks);
+    return status;
 }

@@ -1,20 +1,59 @@
 #include "engine/core/EngineModules.h"
 
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioComponents.h"
 #include "engine/bundles/AssetLoadRequest.h"
+#include "engine/bundles/AssetLoaders.h"
 #include "engine/core/FrameLoop.h"
+#include "engine/input/Input.h"
 #include "engine/net/WebRequestManager.h"
+#include "engine/physics2d/PhysicsComponents.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/render/Sprite.h"
 #include "engine/routines/RoutineScheduler.h"
+#include "engine/tasks/TaskScheduler.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/RegisterUIComponents.h"
+#include "engine/ui/UI.h"
 
 namespace engine {
 
 namespace {
+
 void PollWeb(void*) { WebRequestManager::Poll(); }
+
+bool EndsWith(const std::string& s, const char* suffix) {
+    const std::string x(suffix);
+    return s.size() >= x.size() && s.compare(s.size() - x.size(), x.size(), x) == 0;
+}
+
 }  // namespace
 
 void EngineModules::InstallAll() {
+    // Input first: the interface's event system, also in the input phase, reads this frame's state.
+    Input::Install();
+    UI::Install();
     FrameLoop::AddHook(FramePhase::Network, &PollWeb);
     AssetLoadRequest::Install();
     RoutineScheduler::Install();
+    TaskScheduler::Install();
+    Tweens::Install();
+}
+
+void EngineModules::RegisterAll() {
+    RegisterRenderComponents();
+    RegisterPhysicsComponents();
+    RegisterAudioComponents();
+    RegisterUIComponents();
+    AssetLoaders::Register("sprite", [](const std::string& path, const std::string& bytes) -> std::shared_ptr<void> {
+        if (EndsWith(path, ".svg")) return Sprite::FromSvg(bytes);
+        return Sprite::FromPng(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    });
+    AssetLoaders::Register("audio", [](const std::string& path, const std::string& bytes) -> std::shared_ptr<void> {
+        return AudioClip::FromBytes(path, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    });
 }
 
 }  // namespace engine

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ScenarioHooks.h"
+#include "ScenarioScript.h"
+
+namespace engine {
+class HeadlessBackend;
+}
+
+namespace quarrow {
+
+/// Runs a scenario script against the headless game and writes what the outside world would see:
+/// OUT/events.jsonl (every call the analytics stand-ins deliver), screenshots, and, through the
+/// launcher, log.txt and state.json. `restart` ends the process on the spot and starts it again on the
+/// same data folder, resuming the script at the next line.
+class ScenarioDriver {
+public:
+    /// Where a run stands: its number (0 for the first process), the simulated seconds that earlier
+    /// processes of this run already spent, and the script line to start from.
+    struct RunState {
+        int run = 0;
+        double secondsBefore = 0;
+        std::size_t firstCommand = 0;
+    };
+    /// How to start the process again for `restart` (the launcher builds the new argument list).
+    using Restarter = std::function<void(const RunState& next)>;
+
+    ScenarioDriver(engine::HeadlessBackend& backend, std::string outDir, ScenarioHooks hooks, RunState state);
+    ~ScenarioDriver();
+    ScenarioDriver(const ScenarioDriver&) = delete;
+    ScenarioDriver& operator=(const ScenarioDriver&) = delete;
+
+    /// Sets what `restart` calls; it must not return (it replaces the process).
+    void SetRestarter(Restarter restarter) { mRestarter = std::move(restarter); }
+    /// Runs the script from the run state's first command. 0 at the end; otherwise 1 with `error`
+    /// set to "script line K: <reason>".
+    int Run(const ScenarioScript& script, std::string& error);
+    /// Simulated seconds since the first start of this run.
+    double Now() const;
+
+    /// One line of events.jsonl for a delivered analytics call (the sink stand-ins report through this).
+    void RecordEvent(const std::string& sink, const std::string& call, const std::string& name, const std::string& paramsJson);
+
+private:
+    bool Execute(const ScriptCommand& cmd, std::string& why);
+    bool RunUntil(const std::function<bool()>& done, double limitSeconds);
+    void Frame();
+    bool Stroke(const std::vector<engine::Vector2>& points, std::string& why);
+
+    engine::HeadlessBackend& mBackend;
+    std::string mOutDir;
+    ScenarioHooks mHooks;
+    RunState mState;
+    Restarter mRestarter;
+    std::FILE* mEvents = nullptr;
+    std::vector<std::string> mDelivered;  // event names delivered since the last until-event began
+    std::vector<std::string> mLogLines;   // log lines since the last until-log began
+    std::uint64_t mLogListener = 0;
+};
+
+}  // namespace quarrow

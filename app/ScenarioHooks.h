@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/math/Math.h"
+
+namespace quarrow {
+
+/// What the scenario driver asks of the game. Each hook is set by the game's wiring; a command whose
+/// hook is missing fails with a clear line instead of guessing.
+struct ScenarioHooks {
+    /// The current level number.
+    std::function<int()> currentLevel;
+    /// True while the level scene accepts strokes.
+    std::function<bool()> levelAcceptsStrokes;
+    /// Screen points (pixels, bottom-left origin) along the current level's hint route, in order.
+    std::function<std::vector<engine::Vector2>()> solveStroke;
+    /// Screen points of a stroke inside the allowed region that misses at least one target.
+    std::function<std::vector<engine::Vector2>()> missStroke;
+    /// The hint count.
+    std::function<int()> hintCount;
+    /// Answers the ad on screen ("watch", "cancel", "click"); false with `error` when none is shown.
+    std::function<bool(const std::string& answer, std::string& error)> answerAd;
+};
+
+}  // namespace quarrow
