@@ -1,0 +1,162 @@
+#include "analytics/gameevents/GameEventsAnalyticsManager.h"
+
+#include <exception>
+#include <utility>
+
+#include "engine/core/Object.h"
+#include "engine/log/Log.h"
+#include "engine/routines/WaitFrame.h"
+#include "engine/tasks/CancellationTokenRegistration.h"
+#include "engine/tasks/TaskCompletionSource.h"
+#include "game/GlobalGameData.h"
+
+namespace brenlow::analytics::gameevents {
+
+namespace {
+
+GameEventsAnalyticsManager::CohortTextSource& CohortSource() {
+    static GameEventsAnalyticsManager::CohortTextSource source;
+    return source;
+}
+
+bool IsDropped(GameEventsNames name) {
+    return name == GameEventsNames::game_started || name == GameEventsNames::activity ||
+           name == GameEventsNames::user_props_debug;
+}
+
+}  // namespace
+
+GameEventsAnalyticsManager* GameEventsAnalyticsManager::Instance() {
+    if (sInstance && !engine::Object::IsAlive(sInstanceId)) sInstance = nullptr;
+    return sInstance;
+}
+
+void GameEventsAnalyticsManager::Awake() {
+    sInstance = this;
+    sInstanceId = Id();
+}
+
+void GameEventsAnalyticsManager::OnDestroy() {
+    mInitRegistration.Unregister();
+    if (sInstance == this) {
+        sInstance = nullptr;
+        sInstanceId = {};
+    }
+}
+
+void GameEventsAnalyticsManager::Update() { Send(); }
+
+void GameEventsAnalyticsManager::SetupDI(std::vector<IGameEventsAnalytics*> analyticsElems) {
+    mAnalyticsElems.clear();
+    for (IGameEventsAnalytics* sink : analyticsElems) {
+        if (!sink) continue;
+        Sink entry;
+        entry.sink = sink;
+        if (auto* object = dynamic_cast<engine::Object*>(sink)) {
+            entry.object = object->Id();
+            entry.isObject = true;
+        }
+        mAnalyticsElems.push_back(entry);
+    }
+    if (!Instance()) {
+        sInstance = this;
+        sInstanceId = Id();
+    }
+}
+
+void GameEventsAnalyticsManager::SetCohortTextSource(CohortTextSource source) { CohortSource() = std::move(source); }
+
+void GameEventsAnalyticsManager::ResetAvailabilityThrottle() { sLastAvailabeCheck.clear(); }
+
+engine::ParamMap GameEventsAnalyticsManager::CohortParams() {
+    const auto& source = CohortSource();
+    const std::string text = source ? source() : game::GlobalGameData::AvailableCohortGroupString();
+    engine::ParamMap params;
+    if (!text.empty()) params.Set("ab_group_main", EventData::ToLower(text));
+    return params;
+}
+
+void GameEventsAnalyticsManager::AddEvent(EventData ev) {
+    GameEventsAnalyticsManager* manager = Instance();
+    if (!manager) return;
+    ev.AddAdditionalParams(CohortParams());
+    if (IsDropped(ev.EventName)) return;
+    manager->Enqueue(std::move(ev));
+    manager->Send();
+}
+
+void GameEventsAnalyticsManager::AddEventLate(EventData ev) {
+    if (!Instance()) return;
+    ev.AddAdditionalParams(CohortParams());
+    ev.SaveLateEvent();
+}
+
+void GameEventsAnalyticsManager::Enqueue(EventData ev) {
+    std::lock_guard<std::mutex> lock(mQueueMutex);
+    mQueueList.push_back(std::move(ev));
+}
+
+std::size_t GameEventsAnalyticsManager::QueuedCount() const {
+    std::lock_guard<std::mutex> lock(mQueueMutex);
+    return mQueueList.size();
+}
+
+void GameEventsAnalyticsManager::Send() {
+    // A sink that posts an event while it is being called only queues it; this loop sends it next.
+    if (!mInited || mSending) return;
+    mSending = true;
+    while (true) {
+        std::optional<EventData> ev;
+        {
+            std::lock_guard<std::mutex> lock(mQueueMutex);
+            if (mQueueList.empty()) break;
+            ev.emplace(std::move(mQueueList.front()));
+            mQueueList.pop_front();
+        }
+        EventData::RemoveLateEvent(ev->EventName);
+        HandToSinks(*ev);
+        engine::Log::Info("[GameEventsAnalyticsManager::SendEvent] " + ev->GetJson());
+    }
+    mSending = false;
+}
+
+void GameEventsAnalyticsManager::HandToSinks(const EventData& ev) {
+    for (const Sink& entry : mAnalyticsElems) {
+        if (entry.isObject && !engine::Object::IsAlive(entry.object)) continue;
+        // One failing sink must not keep the event from the others, nor reach the code that posted it.
+        try {
+            entry.sink->SendEvent(ev.EventName, ev.Parameters, ev.AdditionalParams);
+        } catch (const std::exception& e) {
+            engine::Log::Error(std::string("[GameEventsAnalyticsManager::SendEvent] a sink failed on ") +
+                               std::string(GameEventsNamesName(ev.EventName)) + ": " + e.what());
+        } catch (...) {
+            engine::Log::Error(std::string("[GameEventsAnalyticsManager::SendEvent] a sink failed on ") +
+                               std::string(GameEventsNamesName(ev.EventName)));
+        }
+    }
+}
+
+engine::Task<void> GameEventsAnalyticsManager::InitService(engine::CancellationToken token) {
+    engine::TaskCompletionSource<void> done;
+    engine::Task<void> task = done.GetTask();
+    if (token.IsCancellationRequested()) {
+        done.SetCanceled();
+        return task;
+    }
+    mInitRegistration = token.Register([done] { done.SetCanceled(); });
+    StartRoutine(InitRoutine(done));
+    return task;
+}
+
+engine::Routine GameEventsAnalyticsManager::InitRoutine(engine::TaskCompletionSource<void> done) {
+    co_await engine::WaitFrame();
+    mInited = true;
+    std::vector<EventData> late = EventData::GetSavedLateEvents();
+    for (EventData& ev : late) Enqueue(std::move(ev));
+    Send();
+    mInitDone = true;
+    mInitRegistration.Unregister();
+    done.SetResult();
+}
+
+}  // namespace brenlow::analytics::gameevents

@@ -1,0 +1,117 @@
+#include "analytics/gameevents/YandexAppMetricaLifeCycleModule.h"
+
+#include "engine/app/Application.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "engine/log/Log.h"
+#include "engine/tasks/TaskScheduler.h"
+#include "game/GlobalGameData.h"
+#include "sdk/appmetrica/DesktopAppMetrica.h"
+
+namespace brenlow::analytics::gameevents {
+
+sdk::IAppMetrica& YandexAppMetricaLifeCycleModule::Instance() {
+    std::lock_guard<std::mutex> lock(syncRoot);
+    // The desktop SDK stands in for the platform binding.
+    if (!_metrica) _metrica = std::make_shared<sdk::DesktopAppMetrica>();
+    return *_metrica;
+}
+
+void YandexAppMetricaLifeCycleModule::SetInstance(std::shared_ptr<sdk::IAppMetrica> metrica) {
+    std::lock_guard<std::mutex> lock(syncRoot);
+    _metrica = std::move(metrica);
+}
+
+void YandexAppMetricaLifeCycleModule::ResetForTests() {
+    _isInitialized = false;
+    SetInstance(nullptr);
+}
+
+void YandexAppMetricaLifeCycleModule::Register() {
+    engine::ComponentRegistry::Register<YandexAppMetricaLifeCycleModule>("YandexAppMetricaLifeCycleModule")
+        .Field("ApiKey", &YandexAppMetricaLifeCycleModule::ApiKey)
+        .Field("ExceptionsReporting", &YandexAppMetricaLifeCycleModule::ExceptionsReporting)
+        .Field("SessionTimeoutSec", &YandexAppMetricaLifeCycleModule::SessionTimeoutSec)
+        .Field("LocationTracking", &YandexAppMetricaLifeCycleModule::LocationTracking)
+        .Field("Logs", &YandexAppMetricaLifeCycleModule::Logs)
+        .Field("StatisticsSending", &YandexAppMetricaLifeCycleModule::StatisticsSending);
+}
+
+void YandexAppMetricaLifeCycleModule::Awake() {
+    if (_isInitialized) {
+        mDuplicate = true;
+        engine::Destroy(GetGameObject());
+        return;
+    }
+    _isInitialized = true;
+    // Only a root object can be kept across scene loads; a child lives as long as its root.
+    if (!GetTransform()->Parent()) engine::DontDestroyOnLoad(GetGameObject());
+    SetupMetrica(game::GlobalGameData::IsInstallSession());
+    Instance().ResumeSession();
+}
+
+void YandexAppMetricaLifeCycleModule::Start() {
+    if (mDuplicate) return;
+    Instance().ResumeSession();
+}
+
+void YandexAppMetricaLifeCycleModule::SetupMetrica(bool isInstallSession) {
+    engine::Log::Info(std::string("[YandexAppMetricaManager::SetupMetrica] isInstallSession:") +
+                      (isInstallSession ? "True" : "False"));
+    sdk::AppMetricaConfig config;
+    config.ApiKey = ApiKey;
+    config.SessionTimeoutSec = SessionTimeoutSec;
+    config.Logs = false;
+    config.HandleFirstActivationAsUpdate = !isInstallSession;
+    config.StatisticsSending = StatisticsSending;
+    config.LocationTracking = false;
+    Instance().Activate(config);
+    ProcessCrashReports();
+}
+
+void YandexAppMetricaLifeCycleModule::ProcessCrashReports() {
+    if (!ExceptionsReporting) return;
+    for (const engine::CrashReport& report : engine::Application::CrashReports()) {
+        Instance().ReportError("Crash", "Time: " + report.Time.ToIsoString() + "\nText: " + report.Text);
+        engine::Application::RemoveCrashReport(report.Name);
+    }
+}
+
+void YandexAppMetricaLifeCycleModule::OnEnable() {
+    if (mDuplicate || !ExceptionsReporting || mLogListener != 0) return;
+    mLogListener = engine::Log::AddListener(
+        [](const std::string& message, const std::string& stackTrace, engine::LogType type) {
+            OnLogMessage(message, stackTrace, static_cast<int>(type));
+        });
+}
+
+void YandexAppMetricaLifeCycleModule::OnDisable() {
+    if (mLogListener == 0) return;
+    engine::Log::RemoveListener(mLogListener);
+    mLogListener = 0;
+}
+
+void YandexAppMetricaLifeCycleModule::OnLogMessage(const std::string& message, const std::string& stackTrace,
+                                                   int type) {
+    if (type != static_cast<int>(engine::LogType::Exception)) return;
+    // The SDK is used on the main thread only; a message from another thread is handed over.
+    if (engine::TaskScheduler::IsMainThread()) {
+        Instance().ReportError(message, stackTrace);
+    } else {
+        engine::TaskScheduler::Post([message, stackTrace] { Instance().ReportError(message, stackTrace); });
+    }
+}
+
+void YandexAppMetricaLifeCycleModule::OnApplicationPause(bool paused) {
+    if (mDuplicate || paused == _actualPauseStatus) return;
+    _actualPauseStatus = paused;
+    if (paused) {
+        Instance().PauseSession();
+    } else {
+        Instance().ResumeSession();
+    }
+}
+
+}  // namespace brenlow::analytics::gameevents

@@ -1,0 +1,66 @@
+#include "localization/LocalizationManager.h"
+
+#include "engine/json/JsonRecord.h"
+#include "engine/log/Log.h"
+#include "engine/resources/Resources.h"
+
+namespace brenlow::localization {
+
+LocaleIDsManager& LocalizationManager::Ids() {
+    static LocaleIDsManager s_LocaleIdsmanager;
+    return s_LocaleIdsmanager;
+}
+
+void LocalizationManager::Reset() {
+    Ids() = LocaleIDsManager();
+    language_file_keys.clear();
+    sLoaded = false;
+}
+
+void LocalizationManager::Init() {
+    const std::string fileName = Ids().GetLocalizationFileName();
+    std::unordered_map<std::string, LocaValues> keys;
+    if (fileName.empty()) {
+        engine::Log::Error("[LocalizationManager] no language file was chosen; every text shows its key");
+    } else if (auto text = engine::Resources::LoadText("loca/main/" + fileName)) {
+        const std::string json = LocaleIDsManager::RemoveLineBreaks(*text);
+        engine::Log::Info("got json loca:" + json);
+        if (auto file = engine::JsonRecord::FromJson<LocaFileData>(json, "LocalizationManager")) {
+            for (LocaValues& entry : file->Keys) {
+                // The first entry of a key wins.
+                keys.try_emplace(entry.key, std::move(entry));
+            }
+        }
+    }
+    language_file_keys = std::move(keys);
+    sLoaded = true;
+    engine::Log::Info("[LocalizationManager inited] DeviceLangCode:" + Ids().GetDeviceLanguageCode() +
+                      "; DeviceRegionCode:" + Ids().GetDeviceRegionCode() +
+                      "; DeviceScriptCode:" + Ids().GetDeviceScriptCode() + "; LoadedFile:" + fileName);
+}
+
+std::string LocalizationManager::GetLoca(const std::string& needKey) {
+    if (!sLoaded) Init();
+    const auto it = language_file_keys.find(needKey);
+    if (it != language_file_keys.end()) return it->second.value;
+    return std::string(KEY_NOT_FOUND) + needKey;
+}
+
+std::string LocalizationManager::DeviceLanguageCode() {
+    Ids().GetLocalizationFileName();
+    return Ids().GetDeviceLanguageCode();
+}
+
+std::string LocalizationManager::DeviceRegionCode() {
+    Ids().GetLocalizationFileName();
+    return Ids().GetDeviceRegionCode();
+}
+
+std::string LocalizationManager::DeviceScriptCode() {
+    Ids().GetLocalizationFileName();
+    return Ids().GetDeviceScriptCode();
+}
+
+std::string LocalizationManager::SelectedLanguageFileName() { return Ids().GetLocalizationFileName(); }
+
+}  // namespace brenlow::localization
