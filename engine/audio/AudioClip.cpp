@@ -81,12 +81,15 @@ double OggLength(const std::vector<std::uint8_t>& head, const std::vector<std::u
     double rate = 0;
     std::uint64_t preSkip = 0;
     if (!OggRate(head, rate, preSkip)) return -1;
-    // Walk back to the last page whose granule position is set (-1 marks a page where no packet ends).
+    const std::uint32_t serial = U32(head.data() + 14);
+    // Walk back to the last page whose granule position counts audio samples.
     for (std::size_t i = tail.size() >= 27 ? tail.size() - 27 + 1 : 0; i-- > 0;) {
         const std::uint8_t* p = tail.data() + i;
-        if (std::memcmp(p, "OggS", 4) != 0 || p[4] != 0) continue;
+        // The capture pattern can turn up inside packet data by chance: also require our stream's serial.
+        if (std::memcmp(p, "OggS", 4) != 0 || p[4] != 0 || U32(p + 14) != serial) continue;
         const std::uint64_t granule = U64(p + 6);
-        if (granule == ~std::uint64_t{0}) continue;
+        // -1 marks a page where no packet ends; 0 is a header page: neither tells the length.
+        if (granule == ~std::uint64_t{0} || granule == 0) continue;
         if (granule < preSkip) return 0;
         return static_cast<double>(granule - preSkip) / rate;
     }
