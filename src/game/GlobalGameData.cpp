@@ -8,7 +8,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/routines/Routine.h"
 #include "engine/time/Clock.h"
-#include "game/CohortEvents.h"
+#include "analytics/gameevents/GameEventsAnalyticsManager.h"
 #include "game/LevelSettings.h"
 #include "game/Routiner.h"
 
@@ -414,7 +414,8 @@ void GlobalGameData::initCohort(bool versionChanged) {
         PlayerPrefs::Save();
         for (const auto& [group, cohort] : s.mAvailableCohortGroups) {
             const std::string name = EntryName(group, cohort);
-            CohortEvents::Send(CohortEvents::Action::Remove, name);
+            analytics::gameevents::GameEventsAnalyticsManager::SendEvent__ab_group_main(
+                analytics::gameevents::GameEventsAnalyticsManager::ABGroupActionTypes::Remove, name);
             engine::Log::Info("[COHORT] Main removed; last name:" + name);
         }
         s.mAvailableCohortGroups.clear();
@@ -438,7 +439,8 @@ void GlobalGameData::initCohort(bool versionChanged) {
         checkAvailableCohortGroups();
         for (const auto& [group, cohort] : s.mAvailableCohortGroups) {
             const std::string name = EntryName(group, cohort);
-            CohortEvents::Send(CohortEvents::Action::Add, name);
+            analytics::gameevents::GameEventsAnalyticsManager::SendEvent__ab_group_main(
+                analytics::gameevents::GameEventsAnalyticsManager::ABGroupActionTypes::Add, name);
             engine::Log::Info("[COHORT] Main Added; new name:" + name);
         }
     }

@@ -1,6 +1,7 @@
 #include "game/MainController.h"
 
 #include "ads/AdsManager.h"
+#include "analytics/gameevents/GameEventsAnalyticsManager.h"
 #include "engine/app/Application.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -9,6 +10,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/DailyHintManager.h"
 #include "game/GlobalGameData.h"
+#include "localization/LocalizationManager.h"
 #include "services/DLCLoader.h"
 #include "services/GDPRManager.h"
 #include "ui/InfoPopupScreen.h"
@@ -24,6 +26,8 @@ using PlayController = brenlow::game::GamePlayController;
 using Results = PlayController::FinishResults;
 using engine::WaitUntil;
 using ui::UIManager;
+using analytics::gameevents::GameEventsAnalyticsManager;
+using localization::LocalizationManager;
 
 // A completion flag a callback may set after its waiter is gone.
 struct Flag {
@@ -46,9 +50,13 @@ void MainController::Awake() {
     engine::Application::SetTargetFrameRate(60);
     engine::Tweens::Reserve(200, 125);
     engine::Application::SetMultiTouchEnabled(false);
+    LocalizationManager::Init();
 }
 
 void MainController::Start() {
+    GameEventsAnalyticsManager::SendEvent__game_started(
+        LocalizationManager::DeviceLanguageCode(), LocalizationManager::DeviceRegionCode(),
+        LocalizationManager::DeviceScriptCode(), LocalizationManager::SelectedLanguageFileName());
     IncrementSession();
     StartRoutine(StartupRoutine());
 }
@@ -83,7 +91,7 @@ void MainController::sendSessionEvent() {
     // The session's average frame rate until the frame-rate counter of the debug tools exists.
     const double seconds = engine::Time::RealtimeSinceStartup();
     const int fps = seconds > 0 ? static_cast<int>(static_cast<double>(engine::Time::FrameCount()) / seconds) : 0;
-    (void)fps;
+    GameEventsAnalyticsManager::SendEvent__session(fps, mWinCntForRateGameShow);
 }
 
 engine::Routine MainController::StartupRoutine() {
@@ -116,7 +124,7 @@ engine::Routine MainController::StartupRoutine() {
         engine::Log::Error("[MainController] no service starter was wired; the outside services stay down");
     }
 
-    (void)installSession;
+    if (installSession) GameEventsAnalyticsManager::SendEvent_user_props_debug();
     DailyHintManager::Init();
 
     auto consentKnown = [] { return services::GDPRManager::Inited; };
@@ -189,6 +197,9 @@ engine::Routine MainController::LevelLoop() {
         play->StartGame([result](Results r) { *result = r; }, [] {});
         engine::PlayerPrefs::SetInt("savedata_gameplay_showed", 1);
         engine::PlayerPrefs::Save();
+        if (auto entry = GlobalGameData::LevelDifficulty())
+            GameEventsAnalyticsManager::SendEvent__level_start(entry->lvl, GlobalGameData::PlayedLevelsCount(),
+                                                               GlobalGameData::CurrentLevelLoop(), entry->GetSceneName());
 
         auto finished = [result] { return result->has_value(); };
         co_await WaitUntil(finished);
