@@ -66,20 +66,23 @@ void Slider::UpdateVisuals() {
     const int axis = AxisOf(direction);
     const bool reversed = Reversed(direction);
     const float n = NormalizedValue();
+    // The fill spans its whole area across the axis; along it, up to the value (a filled image
+    // keeps the whole area and shows the value through its fill amount).
     if (RectTransform* fill = fillRect.Get()) {
+        Vector2 lo{0, 0}, hi{1, 1};
         auto* image = fill->GetGameObject()->GetComponent<Image>();
         if (image && image->type == DrawImageMode::Filled) {
             image->SetFillAmount(n);
+        } else if (reversed) {
+            lo[axis] = 1 - n;
         } else {
-            Vector2 lo = fill->AnchorMin(), hi = fill->AnchorMax();
-            lo[axis] = reversed ? 1 - n : 0;
-            hi[axis] = reversed ? 1 : n;
-            if (lo != fill->AnchorMin()) fill->SetAnchorMin(lo);
-            if (hi != fill->AnchorMax()) fill->SetAnchorMax(hi);
+            hi[axis] = n;
         }
+        if (lo != fill->AnchorMin()) fill->SetAnchorMin(lo);
+        if (hi != fill->AnchorMax()) fill->SetAnchorMax(hi);
     }
     if (RectTransform* handle = handleRect.Get()) {
-        Vector2 lo = handle->AnchorMin(), hi = handle->AnchorMax();
+        Vector2 lo{0, 0}, hi{1, 1};
         lo[axis] = hi[axis] = reversed ? 1 - n : n;
         if (lo != handle->AnchorMin()) handle->SetAnchorMin(lo);
         if (hi != handle->AnchorMax()) handle->SetAnchorMax(hi);

@@ -87,6 +87,10 @@ TEST_F(SliderTest, FillFollowsTheValue) {
     fill->type = engine::DrawImageMode::Filled;
     slider->SetValue(0.6f);
     EXPECT_NEAR(fill->fillAmount, 0.6f, 1e-6f);
+    EXPECT_NEAR(fill->GetRectTransform()->GetWorldRect().width, 200, 1e-3f);  // the whole track
+    fill->type = engine::DrawImageMode::Sliced;
+    slider->SetValue(0.5f);
+    EXPECT_NEAR(fill->GetRectTransform()->GetWorldRect().width, 100, 1e-3f);
 }
 
 TEST_F(SliderTest, PressAndDragSetTheValue) {
