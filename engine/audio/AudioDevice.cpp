@@ -11,9 +11,10 @@ namespace {
 std::atomic<std::uint64_t> sNextSerial{1};
 AudioDevice* sCurrent = nullptr;
 
+// Never destroyed: sources that outlive static destruction at exit may still ask for it.
 RecordingAudioDevice& BuiltIn() {
-    static RecordingAudioDevice device;
-    return device;
+    static RecordingAudioDevice* device = new RecordingAudioDevice();
+    return *device;
 }
 
 }  // namespace

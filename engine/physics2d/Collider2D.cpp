@@ -8,9 +8,10 @@ namespace engine {
 
 namespace {
 
+// Never destroyed: colliders of objects torn down during static destruction still unlist themselves.
 std::vector<Collider2D*>& ActiveList() {
-    static std::vector<Collider2D*> list;
-    return list;
+    static auto* list = new std::vector<Collider2D*>();
+    return *list;
 }
 
 }  // namespace
