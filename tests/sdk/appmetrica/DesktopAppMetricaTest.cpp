@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/io/Files.h"
+#include "engine/json/JsonRecord.h"
+#include "engine/log/Log.h"
+#include "engine/time/Clock.h"
+#include "sdk/appmetrica/DesktopAppMetrica.h"
+
+using sdk::AppMetricaConfig;
+using sdk::DesktopAppMetrica;
+using sdk::OutboxRecord;
+
+namespace {
+
+class DesktopAppMetricaTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Log::SetConsoleEnabled(false);
+        mListener = engine::Log::AddListener([this](const std::string& m, const std::string&, engine::LogType) {
+            mLog.push_back(m);
+        });
+        mDir = std::filesystem::temp_directory_path() /
+               ("quarrow_appmetrica_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(mDir);
+        mOutbox = (mDir / "outbox.jsonl").string();
+        DesktopAppMetrica::SetObserver([this](const OutboxRecord& r) { mSeen.push_back(r); });
+        engine::Clock::UseSimulated(639000000000000000);
+    }
+    void TearDown() override {
+        DesktopAppMetrica::SetObserver({});
+        engine::Log::RemoveListener(mListener);
+        engine::Log::SetConsoleEnabled(true);
+        engine::Clock::UseSystem();
+        std::filesystem::remove_all(mDir);
+    }
+
+    static AppMetricaConfig Config() {
+        AppMetricaConfig c;
+        c.ApiKey = "0c3a5d1e-secret-api-key";
+        return c;
+    }
+    std::vector<std::string> OutboxLines() const {
+        std::string text;
+        engine::Files::ReadAll(mOutbox, text);
+        std::vector<std::string> lines;
+        std::size_t start = 0;
+        while (start < text.size()) {
+            const auto end = text.find('\n', start);
+            lines.push_back(text.substr(start, end - start));
+            start = end + 1;
+        }
+        return lines;
+    }
+    std::vector<std::string> SeenCalls() const {
+        std::vector<std::string> calls;
+        for (const auto& r : mSeen) calls.push_back(r.Call + (r.Event.empty() ? "" : ":" + r.Event));
+        return calls;
+    }
+
+    std::filesystem::path mDir;
+    std::string mOutbox;
+    std::vector<OutboxRecord> mSeen;
+    std::vector<std::string> mLog;
+    std::uint64_t mListener = 0;
+};
+
+TEST_F(DesktopAppMetricaTest, SevenReportsMakeABatchAndFewerWait) {
+    DesktopAppMetrica metrica(mOutbox);
+    metrica.Activate(Config());
+    engine::ParamMap p;
+    p.Set("type", "sounds");
+    for (int i = 0; i < 6; ++i) metrica.ReportEvent("settings", p);
+    EXPECT_TRUE(mSeen.empty());
+    EXPECT_FALSE(std::filesystem::exists(mOutbox)) << "nothing is written before a batch goes";
+    metrica.ReportEvent("session", p);
+    ASSERT_EQ(mSeen.size(), 8u);
+    EXPECT_EQ(mSeen.front().Call, "activate");
+    EXPECT_EQ(mSeen.back().Event, "session");
+    EXPECT_EQ(metrica.PendingCount(), 0u);
+    EXPECT_EQ(metrica.SentBatches(), 1);
+
+    const auto lines = OutboxLines();
+    ASSERT_EQ(lines.size(), 8u);
+    auto json = engine::JsonRecord::Parse(lines[1]);
+    ASSERT_TRUE(json);
+    EXPECT_EQ((*json)["call"], "report_event");
+    EXPECT_EQ((*json)["event"], "settings");
+    EXPECT_EQ((*json)["params"]["type"], "sounds");
+    EXPECT_TRUE((*json)["time"].is_string());
+    std::vector<std::string> members;
+    for (auto it = json->begin(); it != json->end(); ++it) members.push_back(it.key());
+    EXPECT_EQ(members, (std::vector<std::string>{"time", "call", "event", "params"}));
+}
+
+TEST_F(DesktopAppMetricaTest, SendingTriggers) {
+    struct Case {
+        const char* name;
+        void (*act)(DesktopAppMetrica&, double& now);
+        std::vector<std::string> seen;
+    };
+    const std::vector<Case> cases = {
+        {"send buffer now",
+         [](DesktopAppMetrica& m, double&) {
+             m.ReportEvent("level_finish", {});
+             m.SendEventsBuffer();
+         },
+         {"activate", "report_event:level_finish", "send_events_buffer"}},
+        {"pause",
+         [](DesktopAppMetrica& m, double&) {
+             m.ReportEvent("settings", {});
+             m.PauseSession();
+         },
+         {"activate", "report_event:settings", "pause_session"}},
+        {"89 s is not yet 90 s",
+         [](DesktopAppMetrica& m, double& now) {
+             m.ReportEvent("settings", {});
+             now += 89.0;
+             m.Update();
+         },
+         {}},
+        {"90 s after the oldest record",
+         [](DesktopAppMetrica& m, double& now) {
+             m.ReportEvent("settings", {});
+             now += 90.0;
+             m.Update();
+         },
+         {"activate", "report_event:settings"}},
+        {"errors count towards the batch",
+         [](DesktopAppMetrica& m, double&) {
+             for (int i = 0; i < 7; ++i) m.ReportError("boom", "trace");
+         },
+         {"activate", "report_error:boom", "report_error:boom", "report_error:boom", "report_error:boom",
+          "report_error:boom", "report_error:boom", "report_error:boom"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mSeen.clear();
+        DesktopAppMetrica::SetObserver([this](const OutboxRecord& r) { mSeen.push_back(r); });
+        double now = 1000.0;
+        DesktopAppMetrica metrica(mOutbox);
+        metrica.SetTimeSource([&now] { return now; });
+        metrica.Activate(Config());
+        c.act(metrica, now);
+        EXPECT_EQ(SeenCalls(), c.seen);
+        metrica.SetTimeSource({});
+        DesktopAppMetrica::SetObserver({});  // the destructor's final batch is not part of the case
+    }
+}
+
+TEST_F(DesktopAppMetricaTest, NothingIsSentBeforeActivationAndAnEmptyKeyIsRefused) {
+    DesktopAppMetrica metrica(mOutbox);
+    metrica.ReportEvent("settings", {});
+    metrica.SendEventsBuffer();
+    EXPECT_TRUE(mSeen.empty());
+    AppMetricaConfig noKey;
+    metrica.Activate(noKey);
+    EXPECT_FALSE(metrica.IsActivated());
+    EXPECT_TRUE(mSeen.empty());
+    metrica.Activate(Config());
+    metrica.SendEventsBuffer();
+    EXPECT_EQ(SeenCalls(), (std::vector<std::string>{"activate", "report_event:settings", "send_events_buffer",
+                                                     "send_events_buffer"}));
+}
+
+TEST_F(DesktopAppMetricaTest, TheApiKeyReachesNeitherTheOutboxNorTheLog) {
+    {
+        DesktopAppMetrica metrica(mOutbox);
+        metrica.Activate(Config());
+        metrica.SendEventsBuffer();
+    }
+    std::string text;
+    ASSERT_TRUE(engine::Files::ReadAll(mOutbox, text));
+    EXPECT_NE(text.find("\"activate\""), std::string::npos);
+    EXPECT_EQ(text.find("secret-api-key"), std::string::npos);
+    for (const auto& line : mLog) EXPECT_EQ(line.find("secret-api-key"), std::string::npos) << line;
+}
+
+TEST_F(DesktopAppMetricaTest, WaitingRecordsAreSentWhenTheSdkGoesAway) {
+    {
+        DesktopAppMetrica metrica(mOutbox);
+        metrica.Activate(Config());
+        metrica.ReportEvent("settings", {});
+        EXPECT_TRUE(mSeen.empty());
+    }
+    EXPECT_EQ(SeenCalls(), (std::vector<std::string>{"activate", "report_event:settings"}));
+    EXPECT_EQ(OutboxLines().size(), 2u);
+}
+
+TEST_F(DesktopAppMetricaTest, AFailingObserverDoesNotStopTheBatch) {
+    int calls = 0;
+    DesktopAppMetrica::SetObserver([&calls](const OutboxRecord&) {
+        ++calls;
+        throw std::runtime_error("observer down");
+    });
+    DesktopAppMetrica metrica(mOutbox);
+    metrica.Activate(Config());
+    metrica.ReportEvent("level_start", {});
+    metrica.SendEventsBuffer();
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(OutboxLines().size(), 3u);
+}
+
+TEST_F(DesktopAppMetricaTest, AnUnwritableOutboxStillFeedsTheObserver) {
+    std::filesystem::create_directories(mDir);
+    const std::string blocked = (mDir / "blocked").string();
+    std::filesystem::create_directories(blocked);  // a folder where the file should be
+    DesktopAppMetrica metrica(blocked);
+    metrica.Activate(Config());
+    metrica.SendEventsBuffer();
+    EXPECT_EQ(mSeen.size(), 2u);
+    bool reported = false;
+    for (const auto& line : mLog) reported = reported || line.find("cannot open the outbox") != std::string::npos;
+    EXPECT_TRUE(reported);
+}
+
+}  // namespace
