@@ -43,6 +43,34 @@ void SegmentControls(const std::vector<Vector3>& pts, bool closed, std::size_t i
 
 constexpr int kPathSamples = 16;
 
+// The eases most tweens use, computed here without a call; the rest go through EaseValue.
+inline float QuickEase(Ease ease, float t) {
+    switch (ease) {
+        case Ease::Linear: return t < 0 ? 0 : (t > 1 ? 1 : t);
+        case Ease::OutQuad: return t <= 0 ? 0 : (t >= 1 ? 1 : t * (2 - t));
+        case Ease::InQuad: return t <= 0 ? 0 : (t >= 1 ? 1 : t * t);
+        default: return EaseValue(ease, t);
+    }
+}
+
+// Fast path for the common frame of a tweener: started, inside the same pass as before, nothing to call
+// but the setter. Everything else (start-up, pass ends, completion, callbacks) takes the full path.
+// Returns false when the full path is needed.
+[[gnu::always_inline]] inline bool FastMove(TweenRecord& r, double t) {
+    if (!r.fastFloat || !(t >= 0)) return false;
+    const double q = t * r.invDuration;
+    const auto pass = static_cast<std::int64_t>(q);
+    if (pass != r.completedLoops || (r.loops >= 0 && pass >= r.loops)) return false;
+    float f = std::min(1.0f, static_cast<float>(q - static_cast<double>(pass)));
+    if (r.loopType == LoopType::Yoyo && (pass & 1)) f = 1 - f;
+    const float k = QuickEase(r.ease, f);
+    // Same pass as recorded and before the end, so the tween is not complete and no pass ended.
+    r.elapsed = t;
+    const float offset = r.loopType == LoopType::Incremental ? static_cast<float>(pass) : 0.0f;
+    (*std::get_if<std::function<void(float)>>(&r.set))(r.start.x + r.change.x * (offset + k));
+    return true;
+}
+
 }  // namespace
 
 TweenManager& TweenManager::Get() {
@@ -106,6 +134,8 @@ TweenRecord& TweenManager::Create(bool sequence) {
     x.link = {};
     x.id = 0;
     x.duration = 0;
+    x.invDuration = 0;
+    x.fastFloat = false;
     x.loops = 1;
     x.loopType = LoopType::Restart;
     x.ease = sequence ? Ease::Linear : Ease::OutQuad;
@@ -140,11 +170,11 @@ double TweenManager::FullDuration(const TweenRecord& r) const {
 }
 
 float TweenManager::Eased(const TweenRecord& r, float fraction) const {
-    if (r.customEase) {
+    if (r.hasCustomEase) {
         float f = std::clamp(fraction, 0.0f, 1.0f);
         return r.customEase(f);
     }
-    return EaseValue(r.ease, fraction);
+    return QuickEase(r.ease, fraction);
 }
 
 void TweenManager::Update(float dt, float unscaledDt) {
@@ -154,33 +184,38 @@ void TweenManager::Update(float dt, float unscaledDt) {
     }
     mUpdating = true;
     ++mBusy;
+    if (!(dt >= 0)) dt = 0;
+    if (!(unscaledDt >= 0)) unscaledDt = 0;
     // Tweens created by callbacks during this pass sit beyond `count` and start on the next update.
     const std::size_t count = mActive.size();
     for (std::size_t i = 0; i < count; ++i) {
         TweenRecord& r = *mActive[i];
-        if (r.state != State::Alive || r.nested || !r.playing) continue;
-        if (r.complete) {
+        if (r.state != State::Alive || r.nested || !r.playing) [[unlikely]]
+            continue;
+        if (r.complete) [[unlikely]] {
             if (r.autoKill) MarkDead(r, true);
             continue;
         }
-        if (r.linked && !Object::IsAlive(r.link)) {
+        if (r.linked && !Object::IsAlive(r.link)) [[unlikely]] {
             MarkDead(r, false);
             continue;
         }
         double d = r.unscaled ? unscaledDt : dt;
-        if (!(d >= 0)) d = 0;
-        if (r.delayLeft > 0) {
+        if (r.delayLeft > 0) [[unlikely]] {
             r.delayLeft -= static_cast<float>(d);
             if (r.delayLeft > 0) continue;
             d = -r.delayLeft;
             r.delayLeft = 0;
         }
-        MoveTo(r, r.elapsed + d, true);
+        // The link was checked above, so the move is called directly.
+        if (r.isSequence) MoveSequence(r, r.elapsed + d, true);
+        else if (FastMove(r, r.elapsed + d)) continue;
+        else MoveTweener(r, r.elapsed + d, true);
         if (r.state == State::Alive && r.complete && r.autoKill) MarkDead(r, true);
     }
     --mBusy;
     mUpdating = false;
-    Compact();
+    if (mNeedsCompact) Compact();
 }
 
 void TweenManager::MoveTo(TweenRecord& r, double t, bool fire) {
@@ -324,10 +359,28 @@ void TweenManager::Apply(TweenRecord& r, float e, std::int64_t pass) {
 }
 
 void TweenManager::MoveTweener(TweenRecord& r, double t, bool fire) {
+    if (FastMove(r, t)) return;
+    if (r.started && !r.hasOnUpdate && r.invDuration > 0 && t >= 0 && t < FullDuration(r)) {
+        // Same shortcut for the other value kinds, through Apply.
+        const double q = t * r.invDuration;
+        const auto pass = static_cast<std::int64_t>(q);
+        if (pass == r.completedLoops) {
+            float f = std::min(1.0f, static_cast<float>(q - static_cast<double>(pass)));
+            if (r.loopType == LoopType::Yoyo && (pass & 1)) f = 1 - f;
+            r.elapsed = t;
+            r.complete = false;
+            Apply(r, Eased(r, f), r.loopType == LoopType::Incremental ? pass : 0);
+            return;
+        }
+    }
     if (!r.started) {
         r.started = true;
         if (r.duration <= 0) r.loops = 1;
+        r.invDuration = r.duration > 0 ? 1.0 / r.duration : 0.0;
         if (!Startup(r)) return;
+        // Whether later frames may take FastMove; callbacks and eases set on the handle clear it again.
+        r.fastFloat = r.kind == TweenValueKind::Float && r.invDuration > 0 && !r.hasOnUpdate && !r.hasCustomEase &&
+                      std::holds_alternative<std::function<void(float)>>(r.set);
         if (fire && r.onStart) {
             r.onStart();
             if (Dead(r)) return;
@@ -358,11 +411,11 @@ void TweenManager::MoveTweener(TweenRecord& r, double t, bool fire) {
     const std::int64_t before = r.completedLoops;
     r.completedLoops = done;
     r.elapsed = e;
-    if (fire && r.onUpdate) {
+    if (fire && r.hasOnUpdate) {
         r.onUpdate();
         if (Dead(r)) return;
     }
-    if (fire && r.onStepComplete) {
+    if (fire && r.hasOnStepComplete) {
         for (std::int64_t k = before; k < done; ++k) {
             r.onStepComplete();
             if (Dead(r)) return;
@@ -459,11 +512,11 @@ void TweenManager::MoveSequence(TweenRecord& s, double t, bool fire) {
         s.fresh = false;
         s.elapsed = 0;
         s.completedLoops = 1;
-        if (fire && s.onUpdate) {
+        if (fire && s.hasOnUpdate) {
             s.onUpdate();
             if (Dead(s)) return;
         }
-        if (fire && s.onStepComplete) {
+        if (fire && s.hasOnStepComplete) {
             s.onStepComplete();
             if (Dead(s)) return;
         }
@@ -492,7 +545,7 @@ void TweenManager::MoveSequence(TweenRecord& s, double t, bool fire) {
             if (Dead(s)) return;
             if (to >= D && (k < np || e >= full)) {
                 ++s.completedLoops;
-                if (fire && s.onStepComplete) {
+                if (fire && s.hasOnStepComplete) {
                     s.onStepComplete();
                     if (Dead(s)) return;
                 }
@@ -515,7 +568,7 @@ void TweenManager::MoveSequence(TweenRecord& s, double t, bool fire) {
     }
     s.fresh = false;
     s.elapsed = e;
-    if (fire && s.onUpdate) {
+    if (fire && s.hasOnUpdate) {
         s.onUpdate();
         if (Dead(s)) return;
     }
@@ -531,6 +584,7 @@ void TweenManager::MoveSequence(TweenRecord& s, double t, bool fire) {
 void TweenManager::MarkDead(TweenRecord& r, bool fireKill) {
     if (r.state != State::Alive) return;
     r.state = State::Dead;
+    mNeedsCompact = true;
     if (++r.generation == 0) r.generation = 1;
     for (TweenRecord::Item& it : r.items)
         if (it.child) MarkDead(*it.child, fireKill);
@@ -626,6 +680,7 @@ bool TweenManager::Insert(TweenRecord& seq, double at, TweenRecord& child, bool 
     double len = child.duration > 0 ? static_cast<double>(child.duration) * child.loops : 0;
     child.nested = true;
     child.playing = true;
+    mNeedsCompact = true;
     if (prepend) {
         for (TweenRecord::Item& it : seq.items) {
             it.start += len;
@@ -687,6 +742,7 @@ void TweenManager::Recycle(TweenRecord& r) {
     r.state = State::Free;
     r.onStart = r.onUpdate = r.onStepComplete = r.onComplete = r.onKill = nullptr;
     r.customEase = nullptr;
+    r.hasCustomEase = r.hasOnUpdate = r.hasOnStepComplete = r.fastFloat = false;
     r.get = std::monostate{};
     r.set = std::monostate{};
     r.path.clear();
@@ -696,6 +752,7 @@ void TweenManager::Recycle(TweenRecord& r) {
 
 void TweenManager::Compact() {
     if (mBusy > 0) return;
+    mNeedsCompact = false;
     std::size_t w = 0;
     // Index loop: recycling runs destructors of captured state, which must not find a half-moved list.
     for (std::size_t i = 0; i < mActive.size(); ++i) {

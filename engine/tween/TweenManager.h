@@ -21,7 +21,7 @@ namespace engine {
 enum class TweenValueKind : std::uint8_t { None, Float, Int, Vec2, Vec3, Color, Alpha, Euler, Quat, Path, Punch };
 
 /// Pooled state of one tweener or sequence (engine-internal).
-struct TweenRecord {
+struct alignas(64) TweenRecord {
     using Getter = std::variant<std::monostate, std::function<float()>, std::function<int()>,
                                 std::function<Vector2()>, std::function<Vector3()>, std::function<Color()>,
                                 std::function<Quaternion()>>;
@@ -39,11 +39,10 @@ struct TweenRecord {
 
     enum class State : std::uint8_t { Free, Alive, Dead };
 
-    std::uint32_t index = 0;
-    std::uint32_t generation = 1;
-    bool isSequence = false;
+    // What every update reads comes first, packed into the first two cache lines; callbacks, getters
+    // and buffers follow. Presence of the per-update callbacks is kept in flags for the same reason.
     State state = State::Free;
-
+    bool isSequence = false;
     bool nested = false;
     bool playing = true;
     bool started = false;
@@ -51,34 +50,40 @@ struct TweenRecord {
     bool complete = false;
     bool autoKill = true;
     bool unscaled = false;
-    bool relative = false;
     bool linked = false;
-    bool hasId = false;
-    ObjectId link;
-    std::int64_t id = 0;
-
-    float duration = 0;
-    int loops = 1;
-    LoopType loopType = LoopType::Restart;
+    bool hasCustomEase = false;
+    bool hasOnUpdate = false;
+    bool hasOnStepComplete = false;
+    bool fastFloat = false;  // started float tweener with nothing per update but its setter
+    TweenValueKind kind = TweenValueKind::None;
     Ease ease = Ease::OutQuad;
-    EaseFunction customEase;
-    float delay = 0;
+    LoopType loopType = LoopType::Restart;
     float delayLeft = 0;
+    int loops = 1;
+    double invDuration = 0;  // 1 / duration, set at start-up (0 for instant tweens)
     double elapsed = 0;
     std::int64_t completedLoops = 0;
-
-    std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
-
-    // Tweener.
-    TweenValueKind kind = TweenValueKind::None;
-    Getter get;
     Setter set;
-    Vector4 start{0}, end{0}, change{0}, fromValue{0};
-    int fromArity = 0;      // 0: no From(value)
+    Vector4 start{0}, change{0};
+    // End of the two hot cache lines.
+    float duration = 0;
+    ObjectId link;
+
+    std::uint32_t index = 0;
+    std::uint32_t generation = 1;
+    bool relative = false;
+    bool hasId = false;
     bool fromEnd = false;   // From(): start at the end value, go to the current value
-    RotateMode rotateMode = RotateMode::Fast;
     bool pathClosed = false;
+    RotateMode rotateMode = RotateMode::Fast;
+    int fromArity = 0;      // 0: no From(value)
     int vibrato = 10;
+    float delay = 0;
+    std::int64_t id = 0;
+    Vector4 end{0}, fromValue{0};
+    Getter get;
+    EaseFunction customEase;
+    std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
     std::vector<Vector3> path;        // waypoints as given; the start point is put in front at start-up
     std::vector<float> pathLengths;   // cumulative segment lengths, filled at start-up
 
@@ -174,6 +179,7 @@ private:
     std::vector<TweenRecord*> mFreeSequences;
     std::vector<TweenRecord*> mActive;  // top-level records plus not yet compacted nested/dead ones
     bool mUpdating = false;
+    bool mNeedsCompact = false;  // a record died or was nested since the last compaction
     int mBusy = 0;
 };
 

@@ -51,13 +51,18 @@ Self TweenOps<Self>::SetEase(Ease ease) {
     if (TweenRecord* r = M().Resolve(*this)) {
         r->ease = ease;
         r->customEase = nullptr;
+        r->hasCustomEase = false;
     }
     return static_cast<Self&>(*this);
 }
 
 template <class Self>
 Self TweenOps<Self>::SetEase(EaseFunction curve) {
-    if (TweenRecord* r = M().Resolve(*this)) r->customEase = std::move(curve);
+    if (TweenRecord* r = M().Resolve(*this)) {
+        r->customEase = std::move(curve);
+        r->hasCustomEase = static_cast<bool>(r->customEase);
+        r->fastFloat = r->fastFloat && !r->hasCustomEase;
+    }
     return static_cast<Self&>(*this);
 }
 
@@ -126,13 +131,20 @@ Self TweenOps<Self>::OnStart(std::function<void()> callback) {
 
 template <class Self>
 Self TweenOps<Self>::OnUpdate(std::function<void()> callback) {
-    if (TweenRecord* r = M().Resolve(*this)) r->onUpdate = std::move(callback);
+    if (TweenRecord* r = M().Resolve(*this)) {
+        r->onUpdate = std::move(callback);
+        r->hasOnUpdate = static_cast<bool>(r->onUpdate);
+        r->fastFloat = r->fastFloat && !r->hasOnUpdate;
+    }
     return static_cast<Self&>(*this);
 }
 
 template <class Self>
 Self TweenOps<Self>::OnStepComplete(std::function<void()> callback) {
-    if (TweenRecord* r = M().Resolve(*this)) r->onStepComplete = std::move(callback);
+    if (TweenRecord* r = M().Resolve(*this)) {
+        r->onStepComplete = std::move(callback);
+        r->hasOnStepComplete = static_cast<bool>(r->onStepComplete);
+    }
     return static_cast<Self&>(*this);
 }
 
