@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/render/Material.h"
+#include "engine/render/Screen.h"
 
 namespace engine {
 
@@ -30,6 +31,15 @@ FocusOverlay::Spot FocusOverlay::SpotFor(const Rect& r) const {
     s.radius = std::isfinite(radius) ? std::max(0.0f, radius * unit) : 0;
     s.smooth = std::isfinite(smooth) ? std::max(0.0f, smooth * unit) : 0;
     return s;
+}
+
+bool FocusOverlay::HitTest(Vector2 screenPoint) const {
+    if (!Graphic::HitTest(screenPoint)) return false;
+    UIDrawContext ctx;
+    ctx.screenHeight = static_cast<float>(Screen::Height());
+    const Spot s = SpotFor(DrawRect(ctx));
+    const Vector2 drawPoint{screenPoint.x, ctx.screenHeight - screenPoint.y};
+    return glm::length(drawPoint - s.center) > s.radius;
 }
 
 void FocusOverlay::BuildDrawCommands(const UIDrawContext& ctx, DrawList& out) const {

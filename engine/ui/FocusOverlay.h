@@ -23,6 +23,9 @@ public:
     /// Dark by default.
     FocusOverlay() { color = {0, 0, 0, 0.7f}; }
 
+    /// The darkened part catches the pointer; the hole lets it through to what the spot shows.
+    bool HitTest(Vector2 screenPoint) const override;
+
     void BuildDrawCommands(const UIDrawContext& ctx, DrawList& out) const override;
 
 protected:

@@ -183,8 +183,16 @@ TEST_F(UIRendererTest, FocusOverlayReadsItsMaterial) {
     EXPECT_NEAR(c.radius, 96, 1e-3f);  // 1.3 × 960 / 13
     EXPECT_NEAR(c.smooth, 9.6f, 1e-3f);
     EXPECT_FLOAT_EQ(c.color.a, 0.7f);
+    // The dark part catches the pointer, the hole lets it through to what lies below.
+    Image* below = MakeFullImage(canvas->GetTransform(), "below");
+    below->GetTransform()->SetAsFirstSibling();
+    EXPECT_EQ(engine::UIRaycaster::Raycast({405, 240}), below);   // the spot's centre, bottom-left coordinates
+    EXPECT_EQ(engine::UIRaycaster::Raycast({405, 330}), below);   // 90 px away: inside the 96 px hole
+    EXPECT_EQ(engine::UIRaycaster::Raycast({405, 340}), focus);   // 100 px away: in the dark part
     focus->color.a = 0;
-    EXPECT_TRUE(Overlay().empty());
+    list = Overlay();
+    ASSERT_EQ(list.size(), 1u);  // only the image below
+    EXPECT_EQ(list[0].kind, DrawCommand::Kind::Image);
 }
 
 }  // namespace
