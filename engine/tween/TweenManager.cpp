@@ -160,10 +160,6 @@ TweenRecord* TweenManager::Resolve(std::uint32_t index, std::uint32_t generation
     return r && r->generation == generation && r->state == State::Alive ? r : nullptr;
 }
 
-TweenRecord* TweenManager::ResolveAlive(std::uint32_t index, std::uint32_t generation) const {
-    return Resolve(index, generation);
-}
-
 double TweenManager::FullDuration(const TweenRecord& r) const {
     if (r.loops < 0) return std::numeric_limits<double>::infinity();
     return static_cast<double>(r.duration) * r.loops;

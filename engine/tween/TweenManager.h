@@ -102,10 +102,8 @@ public:
     void Reserve(int tweens, int sequences);
     /// A fresh alive record (from the pool, or newly made when the pool is empty).
     TweenRecord& Create(bool sequence);
-    /// The alive or dying record a handle names, or null when the handle is stale.
+    /// The alive record a handle names, or null when the handle is stale or names nothing.
     TweenRecord* Resolve(std::uint32_t index, std::uint32_t generation) const;
-    /// Same, but only for records in the Alive state.
-    TweenRecord* ResolveAlive(std::uint32_t index, std::uint32_t generation) const;
 
     /// Advances every playing top-level tween.
     void Update(float dt, float unscaledDt);
@@ -143,21 +141,24 @@ public:
     /// Recycles every record at once, without callbacks (tests and shutdown).
     void Clear();
 
-    /// Counts for diagnostics: top-level alive tweeners and sequences, and free pooled records.
+    /// Alive top-level tweeners.
     int ActiveTweens() const;
+    /// Alive top-level sequences.
     int ActiveSequences() const;
+    /// Pooled tweener records ready for reuse.
     int FreeTweens() const { return static_cast<int>(mFreeTweens.size()); }
+    /// Pooled sequence records ready for reuse.
     int FreeSequences() const { return static_cast<int>(mFreeSequences.size()); }
     /// True when a top-level alive tween is linked to this object.
     bool IsTweening(ObjectId target) const;
 
-    /// Handle construction helpers.
+    /// A tween handle naming this record.
     static TweenRef TweenHandle(const TweenRecord& r) { return TweenRef(r.index, r.generation); }
+    /// A sequence handle naming this record.
     static SequenceRef SequenceHandle(const TweenRecord& r) { return SequenceRef(r.index, r.generation); }
+    /// The alive record a handle names, or null.
     template <class S>
     TweenRecord* Resolve(const TweenOps<S>& h) const { return Resolve(h.mIndex, h.mGeneration); }
-    template <class S>
-    TweenRecord* ResolveAlive(const TweenOps<S>& h) const { return ResolveAlive(h.mIndex, h.mGeneration); }
 
 private:
     TweenManager() = default;

@@ -304,6 +304,30 @@ TEST_F(SequenceRefTest, SequenceEaseShapesTheWholeTimeline) {
     EXPECT_FLOAT_EQ(p.value, 2.5f);
 }
 
+TEST_F(SequenceRefTest, ACompletionCallbackMayReplaceTheSequenceInItsField) {
+    // The game keeps its animation in one field and starts the next one from the completion callback.
+    FloatProp p;
+    SequenceRef mSeq;
+    int rounds = 0;
+    std::function<void()> start = [&] {
+        mSeq.Kill();
+        mSeq = Tweens::Sequence().Append(TweenProp(p, static_cast<float>(++rounds), 0.5f)).OnComplete([&] {
+            if (rounds < 3) start();
+        });
+    };
+    start();
+    SequenceRef first = mSeq;
+    Step(0.5f);  // the first completes and starts the second, which waits for the next update
+    EXPECT_FALSE(first.IsActive());
+    EXPECT_TRUE(mSeq.IsActive());
+    EXPECT_EQ(p.value, 1.0f);
+    Step(0.5f, 4);
+    EXPECT_EQ(rounds, 3);
+    EXPECT_EQ(p.value, 3.0f);
+    EXPECT_FALSE(mSeq.IsActive());
+    mSeq.Kill();  // long after it ended: a no-op
+}
+
 TEST_F(SequenceRefTest, NestedSequencesAndRestart) {
     FloatProp p;
     SequenceRef inner = Tweens::Sequence().Append(TweenProp(p, 10, 1));
