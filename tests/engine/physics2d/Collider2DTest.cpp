@@ -13,6 +13,7 @@
 #include "engine/physics2d/PhysicsComponents.h"
 #include "engine/physics2d/PolygonCollider2D.h"
 #include "engine/prefab/PrefabReader.h"
+#include "engine/prefab/PrefabWriter.h"
 
 using namespace engine;
 
@@ -234,6 +235,7 @@ TEST_F(Collider2DTest, PrefabFieldsReadAndErrorsAreNamed) {
       ]}})";
     GameObject* tmpl = PrefabReader::Read(prefab, "region");
     ASSERT_NE(tmpl, nullptr);
+    EXPECT_TRUE(Physics2D::OverlapPoint({11.5f, 0.5f}).empty());  // templates take no part in queries
     GameObject* go = Instantiate(tmpl);
     auto* poly = go->GetComponent<PolygonCollider2D>();
     auto* circle = go->GetComponent<CircleCollider2D>();
@@ -245,6 +247,12 @@ TEST_F(Collider2DTest, PrefabFieldsReadAndErrorsAreNamed) {
     EXPECT_FLOAT_EQ(circle->radius, 2.5f);
     EXPECT_EQ(circle->offset, Vector2(0, 1));
     EXPECT_EQ(box->size, Vector2(3, 1));
+    EXPECT_EQ(Physics2D::OverlapPoint({11.5f, 0.5f}).size(), 3u);
+
+    // Written back and read again, the paths keep their hole.
+    GameObject* again = PrefabReader::Read(PrefabWriter::Write(tmpl), "again");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetComponent<PolygonCollider2D>()->Paths(), poly->Paths());
 
     Log::SetConsoleEnabled(false);
     const std::uint64_t before = Log::LineCount();
