@@ -18,7 +18,8 @@ std::vector<std::pair<std::string, std::string>> CatalogueWriter::Blocks(const s
             text += "  " + e.dump() + (i + 1 < entries.size() && i + 1 < start + BlockSize ? ",\n" : "\n");
         }
         text += "]}\n";
-        out.emplace_back("LevelSettings_" + std::to_string(first) + "_" + std::to_string(last), std::move(text));
+        // The game reads the blocks as JSON text resources, which it finds by their ".json" extension.
+        out.emplace_back("LevelSettings_" + std::to_string(first) + "_" + std::to_string(last) + ".json", std::move(text));
     }
     return out;
 }

@@ -127,13 +127,13 @@ engine::Routine MainController::StartupRoutine() {
     if (installSession) GameEventsAnalyticsManager::SendEvent_user_props_debug();
     DailyHintManager::Init();
 
-    auto consentKnown = [] { return services::GDPRManager::Inited; };
+    auto consentKnown = [] { return GDPRManager::Inited; };
     co_await WaitUntil(consentKnown);
     GlobalGameData::RestoreGameMode = false;
 
     Flag consentDone;
     auto consentSetter = consentDone.Setter();
-    services::GDPRManager::ShowGDPR(GDPRShowTypes::OnGameStart, [consentSetter](bool) { consentSetter(); });
+    GDPRManager::ShowGDPR(GDPRShowTypes::OnGameStart, [consentSetter](bool) { consentSetter(); });
     co_await WaitUntil(consentDone);
 
     co_await LevelLoop();
@@ -242,7 +242,7 @@ engine::Routine MainController::SuccessSteps() {
 
     Flag consentDone;
     auto consentSetter = consentDone.Setter();
-    services::GDPRManager::ShowGDPR(GDPRShowTypes::OnFinishLevel, [consentSetter](bool) { consentSetter(); });
+    GDPRManager::ShowGDPR(GDPRShowTypes::OnFinishLevel, [consentSetter](bool) { consentSetter(); });
     co_await WaitUntil(consentDone);
 
     // The level compared is the one just solved; it is raised at the end of these steps.

@@ -29,7 +29,7 @@ void RegisterGameComponents() {
         .Field("m_ServicesByOrderList", &ServicesInitOrderManager::m_ServicesByOrderList)
         .Field("m_ServicesStartImmediateList", &ServicesInitOrderManager::m_ServicesStartImmediateList);
     ComponentRegistry::Register<services::DLCLoader>("DLCLoader");
-    ComponentRegistry::Register<services::GDPRManager>("GDPRManager");
+    ComponentRegistry::Register<GDPRManager>("GDPRManager");
     ComponentRegistry::Register<ads::AdsManager>("AdsManager");
 }
 

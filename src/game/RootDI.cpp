@@ -25,8 +25,11 @@ I* FindInDescendants(const engine::GameObject* root) {
 void RootDI::Awake() {
     using analytics::gameevents::GameEventsAnalyticsManager;
     using analytics::gameevents::YandexAppMetrciaManager;
-    auto* pipeline = engine::FindObjectOfType<GameEventsAnalyticsManager>(true);
-    auto* appMetrica = engine::FindObjectOfType<YandexAppMetrciaManager>(true);
+    // Anywhere in the scene: under the root first, then among the other roots.
+    auto* pipeline = GetGameObject()->GetComponentInChildren<GameEventsAnalyticsManager>(true);
+    if (!pipeline) pipeline = engine::FindObjectOfType<GameEventsAnalyticsManager>(true);
+    auto* appMetrica = GetGameObject()->GetComponentInChildren<YandexAppMetrciaManager>(true);
+    if (!appMetrica) appMetrica = engine::FindObjectOfType<YandexAppMetrciaManager>(true);
     if (pipeline && appMetrica) {
         pipeline->SetupDI({appMetrica});
     } else {

@@ -1,6 +1,6 @@
 #include "services/GDPRManager.h"
 
-namespace brenlow::services {
+namespace brenlow {
 
 GDPRManager* GDPRManager::s_instance = nullptr;
 bool GDPRManager::Inited = false;
@@ -18,4 +18,4 @@ void GDPRManager::ShowGDPR(GDPRShowTypes /*showType*/, std::function<void(bool)>
     if (acceptRes) acceptRes(true);
 }
 
-}  // namespace brenlow::services
+}  // namespace brenlow

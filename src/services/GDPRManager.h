@@ -5,7 +5,7 @@
 #include "engine/core/Behaviour.h"
 #include "services/GDPRShowTypes.h"
 
-namespace brenlow::services {
+namespace brenlow {
 
 /// The consent manager as far as the start-up needs it. Until the consent popup is built, the consent
 /// state is known as soon as the manager exists and the consent step completes at once, accepted.
@@ -24,4 +24,4 @@ protected:
     void OnDestroy() override;
 };
 
-}  // namespace brenlow::services
+}  // namespace brenlow

@@ -1,0 +1,34 @@
+#include "scenes/GameBoot.h"
+
+#include "analytics/gameevents/YandexAppMetrciaManager.h"
+#include "analytics/gameevents/YandexAppMetricaLifeCycleModule.h"
+#include "engine/core/SceneManager.h"
+#include "engine/log/Log.h"
+#include "game/BuildSettings.h"
+#include "game/RegisterGameComponents.h"
+#include "localization/LocaHelper.h"
+#include "scenes/MainScene.h"
+#include "scenes/StartupScene.h"
+#include "ui/RegisterUIScreenComponents.h"
+
+namespace quarrow {
+
+void GameBoot::RegisterAll() {
+    brenlow::ui::RegisterUIScreenComponents();
+    brenlow::analytics::gameevents::YandexAppMetrciaManager::Register();
+    brenlow::analytics::gameevents::YandexAppMetricaLifeCycleModule::Register();
+    brenlow::localization::LocaHelper::Register();
+    brenlow::game::RegisterGameComponents();
+    engine::SceneManager::RegisterScene(std::string(StartupScene::Name), &StartupScene::Build);
+    engine::SceneManager::RegisterScene(std::string(MainScene::Name), &MainScene::Build);
+}
+
+bool GameBoot::Start(const std::string& settingsOverrideFile) {
+    RegisterAll();
+    if (!brenlow::game::BuildSettings::Load()) return false;
+    if (!settingsOverrideFile.empty() && !brenlow::game::BuildSettings::ApplyOverrides(settingsOverrideFile)) return false;
+    engine::SceneManager::LoadSceneAsync(std::string(StartupScene::Name));
+    return true;
+}
+
+}  // namespace quarrow

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+namespace quarrow {
+
+/// Brings the game into the launcher: component registration, the build settings (with the
+/// launcher's --settings overrides), the two scenes, and the start-up scene loaded.
+class GameBoot {
+public:
+    /// Registers, loads the settings and loads the start-up scene; false (with one error line) when
+    /// the settings cannot be used, in which case the game is not started.
+    static bool Start(const std::string& settingsOverrideFile);
+    /// Registers every game component type and both scenes (idempotent).
+    static void RegisterAll();
+};
+
+}  // namespace quarrow

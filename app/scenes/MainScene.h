@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string_view>
+
+namespace quarrow {
+
+/// The main scene: every long-lived service object under the wiring root, and the interface canvas.
+class MainScene {
+public:
+    /// The scene's name.
+    static constexpr std::string_view Name = "main";
+    /// Builds the scene's objects (a scene builder for SceneManager).
+    static void Build();
+};
+
+}  // namespace quarrow

@@ -1,0 +1,132 @@
+#include "game/BuildSettings.h"
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+
+#include "engine/app/Application.h"
+#include "engine/json/JsonRecord.h"
+#include "engine/log/Log.h"
+#include "engine/resources/Resources.h"
+
+namespace brenlow::game {
+
+namespace {
+
+BuildSettings& Store() {
+    static BuildSettings settings;
+    return settings;
+}
+
+template <class Pred>
+bool AllOf(const std::string& s, Pred pred) {
+    return std::all_of(s.begin(), s.end(), [&pred](char c) { return pred(static_cast<unsigned char>(c)); });
+}
+bool IsKeyChar(unsigned char c) { return std::isalnum(c) || c == '_' || c == '-'; }
+bool IsHex(unsigned char c) { return std::isxdigit(c) != 0; }
+bool IsAlnum(unsigned char c) { return std::isalnum(c) != 0; }
+bool IsUuid(const std::string& s) {
+    if (s.size() != 36) return false;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        if (dash ? s[i] != '-' : !std::isxdigit(static_cast<unsigned char>(s[i]))) return false;
+    }
+    return true;
+}
+bool HasPrefix(const std::string& s, std::string_view prefix) { return s.rfind(prefix, 0) == 0; }
+bool IsWebAddress(const std::string& s) {
+    return HasPrefix(s, "https://") && s.size() > 8 && s.find_first_of(" \t\r\n") == std::string::npos;
+}
+
+// The member names a settings object may hold.
+std::set<std::string> MemberNames() {
+    std::set<std::string> names;
+    struct Collect {
+        std::set<std::string>& out;
+        void operator()(std::string_view name, std::string&) { out.emplace(name); }
+    } collect{names};
+    BuildSettings probe;
+    probe.Fields(collect);
+    return names;
+}
+
+}  // namespace
+
+const BuildSettings& BuildSettings::Current() { return Store(); }
+
+void BuildSettings::Set(const BuildSettings& settings) { Store() = settings; }
+
+std::string BuildSettings::Merge(BuildSettings& base, std::string_view text) {
+    std::string why;
+    auto value = engine::JsonRecord::Parse(text, &why);
+    if (!value) return "malformed JSON: " + why;
+    if (!value->is_object()) return "the document is not a JSON object";
+    const std::set<std::string> known = MemberNames();
+    for (auto it = value->begin(); it != value->end(); ++it)
+        if (!known.count(it.key())) return "unknown member '" + it.key() + "'";
+    BuildSettings merged = base;
+    if (!engine::JsonRecord::ReadInto(*value, merged, &why)) return why;
+    if (std::string invalid = merged.Validate(); !invalid.empty()) return invalid;
+    base = std::move(merged);
+    return {};
+}
+
+bool BuildSettings::Load() {
+    auto text = engine::Resources::LoadText(ResourcePath);
+    if (!text) return false;  // the resource layer logged the missing file
+    BuildSettings loaded;
+    if (std::string error = Merge(loaded, *text); !error.empty()) {
+        engine::Log::Error("[BuildSettings] assets/settings.json: " + error);
+        return false;
+    }
+    if (std::string incomplete = loaded.Validate(); !incomplete.empty()) {
+        engine::Log::Error("[BuildSettings] assets/settings.json: " + incomplete);
+        return false;
+    }
+    Store() = std::move(loaded);
+    return true;
+}
+
+bool BuildSettings::ApplyOverrides(const std::string& filePath) {
+    auto text = engine::Resources::ReadFile(filePath, "settings override");
+    if (!text) return false;
+    BuildSettings merged = Store();
+    if (std::string error = Merge(merged, *text); !error.empty()) {
+        engine::Log::Error("[BuildSettings] " + filePath + ": " + error);
+        return false;
+    }
+    Store() = std::move(merged);
+    return true;
+}
+
+std::string BuildSettings::ResolvedWebPath() const {
+    std::string out = webpath;
+    const std::size_t at = out.find(DataPlaceholder);
+    if (at != std::string::npos) out.replace(at, DataPlaceholder.size(), engine::Application::DataPath());
+    return out;
+}
+
+std::string BuildSettings::Validate() const {
+    if (!(HasPrefix(webpath, "https://") || HasPrefix(webpath, "http://127.0.0.1") ||
+          HasPrefix(webpath, "http://localhost") || HasPrefix(webpath, "file://")) ||
+        webpath.back() == '/')
+        return "webpath must be an https://, loopback http:// or file:// address without a trailing slash";
+    if (!IsWebAddress(echoServer)) return "echoServer must be an https:// address";
+    if (APPLOVINMAX_SDK_KEY.size() != 86 || !AllOf(APPLOVINMAX_SDK_KEY, IsKeyChar))
+        return "APPLOVINMAX_SDK_KEY must be 86 letters, digits, '-' or '_'";
+    for (const auto* id : {&ApplovinMaxAdInterstitial_AD_UNIT_ID, &ApplovinMaxAdRewarded_AD_UNIT_ID,
+                           &ApplovinMaxAdBanner_AD_UNIT_ID}) {
+        if (id->size() != 16 || !AllOf(*id, IsHex))
+            return "the ad unit ids must be 16 hexadecimal digits each";
+    }
+    if (DEV_KEY.size() != 22 || !AllOf(DEV_KEY, IsAlnum)) return "DEV_KEY must be 22 letters or digits";
+    if (!IsUuid(ApiKey)) return "ApiKey must be a UUID (8-4-4-4-12 hexadecimal digits)";
+    if (!IsWebAddress(privacyPolicyURL) || privacyPolicyURL.back() == '/')
+        return "privacyPolicyURL must be an https:// address without a trailing slash";
+    if (socialAccountName.empty() || !AllOf(socialAccountName, IsKeyChar) )
+        return "socialAccountName must be letters, digits, '-', '_'";
+    if (!IsWebAddress(socialProfileURL)) return "socialProfileURL must be an https:// address";
+    return {};
+}
+
+}  // namespace brenlow::game

@@ -1,0 +1,251 @@
+#include "game/GameSceneManager.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/log/Log.h"
+#include "engine/physics2d/Collider2D.h"
+#include "engine/render/Camera.h"
+#include "engine/routines/WaitFrame.h"
+#include "game/GameItem.h"
+#include "game/TargetNameRule.h"
+#include "localization/VexTools.h"
+#include "ui/PointerDownElement.h"
+
+namespace brenlow::game {
+
+engine::Ref<engine::Camera> GameSceneManager::GameCamera;
+
+int GameSceneManager::TopWrongColliderID() const {
+    const TopWrongColliderTries* top = nullptr;
+    for (const TopWrongColliderTries& t : mTopWrongColliderNames) {
+        if (!top || t.Count > top->Count) top = &t;
+    }
+    return top ? top->ItemID : -1;
+}
+
+float GameSceneManager::CameraOrtoSize() const {
+    const engine::Camera* cam = gameCamera.Get();
+    return cam ? cam->orthographicSize : 0.0f;
+}
+
+std::vector<GameItem*> GameSceneManager::CollidersList() const {
+    std::vector<GameItem*> out;
+    for (const Target& t : mCollidersList) {
+        if (GameItem* item = t.item.Get()) out.push_back(item);
+    }
+    return out;
+}
+
+std::vector<GameItem*> GameSceneManager::CheckedColliders() const {
+    std::vector<GameItem*> out;
+    for (std::size_t i : mCheckedCollliders) {
+        if (GameItem* item = mCollidersList[i].item.Get()) out.push_back(item);
+    }
+    return out;
+}
+
+void GameSceneManager::InitForGame(engine::Camera* cam, ui::PointerDownElement* inputHandler) {
+    unsubscribeInput();
+    mInputHandler = inputHandler;
+    if (inputHandler) {
+        inputHandler->OnDownEvent.Add(this, &GameSceneManager::OnInputDown);
+        inputHandler->OnUpEvent.Add(this, &GameSceneManager::OnInputUp);
+    } else {
+        engine::Log::Error("[GameSceneManager::InitForGame] no drawing area given; strokes cannot start");
+    }
+    mWasOut = false;
+    mCanInput = false;
+    gameCamera = cam;
+    GameCamera = cam;
+    StartRoutine(setupRoutine());
+}
+
+engine::Routine GameSceneManager::setupRoutine() {
+    fitCamera();
+    if (engine::GameObject* anim = AnimationLayerGO.Get()) anim->SetActive(false);
+    if (engine::GameObject* game = GameLayerGO.Get()) game->SetActive(true);
+
+    co_await engine::WaitFrame();
+
+    // A repeated set-up starts the lists over rather than doubling them.
+    mCollidersList.clear();
+    mCheckedCollliders.clear();
+    mHintPointsList.clear();
+    mMainColliderItem = nullptr;
+    mMainCollider = nullptr;
+    engine::Camera* cam = gameCamera.Get();
+    std::vector<GameItem*> hints;
+    for (const engine::Ref<engine::GameObject>& ref : gameLayerItems) {
+        engine::GameObject* go = ref.Get();
+        GameItem* item = go ? go->GetComponent<GameItem>() : nullptr;
+        if (!item) {
+            engine::Log::Warning("[GameSceneManager::InitForGame] a game layer item is missing or has no GameItem");
+            continue;
+        }
+        item->Init(cam);
+        switch (item->CurType()) {
+            case ItemTypes::MainCollider:
+                mMainColliderItem = item;
+                mMainCollider = item->ItemCollider();
+                break;
+            case ItemTypes::GameCollider: {
+                Target t;
+                t.item = item;
+                t.collider = item->ItemCollider();
+                const std::string& name = go->Name();
+                if (std::optional<int> id = TargetNameRule::Parse(name)) {
+                    t.id = *id;
+                } else {
+                    t.id = TargetNameRule::kUnnamedTargetId;
+                    engine::Log::Warning("[GameSceneManager::InitForGame] target \"" + name +
+                                         "\" has no number in its name (like circle_id3); its misses count under id -1");
+                }
+                if (!t.collider) {
+                    engine::Log::Warning("[GameSceneManager::InitForGame] target \"" + name +
+                                         "\" has no collider; no stroke can touch it");
+                }
+                mCollidersList.push_back(t);
+                break;
+            }
+            case ItemTypes::HintPoint:
+                hints.push_back(item);
+                break;
+            case ItemTypes::Game:
+            case ItemTypes::Animation:
+                break;
+        }
+    }
+    if (!mMainCollider) {
+        engine::Log::Error("[GameSceneManager::InitForGame] scene \"" + GetGameObject()->Name() +
+                           "\" has no allowed region with a collider; every stroke leaves it");
+    }
+    std::stable_sort(hints.begin(), hints.end(),
+                     [](const GameItem* a, const GameItem* b) { return a->HintPointId() < b->HintPointId(); });
+    mHintPointsList.reserve(hints.size());
+    for (const GameItem* h : hints) mHintPointsList.push_back(h->GetTransform()->Position());
+
+    for (const engine::Ref<engine::GameObject>& ref : animationLayerItems) {
+        engine::GameObject* go = ref.Get();
+        if (GameItem* item = go ? go->GetComponent<GameItem>() : nullptr) item->Init(cam);
+    }
+    mCanInput = true;
+}
+
+void GameSceneManager::fitCamera() {
+    engine::Camera* cam = gameCamera.Get();
+    if (!cam) {
+        engine::Log::Error("[GameSceneManager::InitForGame] no game camera given; the scene is not fitted");
+        return;
+    }
+    const vextools::VexTools::GameSizeSettings s =
+        vextools::VexTools::GetGameSizeSettingsBySceneWidth(static_cast<float>(SceneWidth));
+    cam->orthographicSize = s.CamOrthoSize;
+    cam->rect.width = s.CamRectWidth;
+    engine::Transform* tr = cam->GetTransform();
+    const engine::Vector3 p = tr->LocalPosition();
+    tr->SetLocalPosition({SceneWidth * 0.5f, SceneHeight * 0.5f, p.z});
+}
+
+void GameSceneManager::Update() {
+    if (mCanInput && engine::Input::PointerHeld()) CheckDraw();
+}
+
+void GameSceneManager::OnInputDown() {
+    if (!mCanInput) return;
+    mStateDown = true;
+    mWasOut = false;
+    mOnStartDrawEvent.Invoke();
+    CheckDraw();
+}
+
+void GameSceneManager::OnInputUp() {
+    // A release without a stroke of ours (the press came while input was off) is no try at all.
+    if (!mCanInput || !mStateDown) return;
+    mStateDown = false;
+    mOnEndDrawEvent.Invoke();
+    endStroke();
+}
+
+void GameSceneManager::CheckDraw() {
+    if (!mStateDown) return;
+    const engine::Camera* cam = gameCamera.Get();
+    if (!cam) return;
+    const engine::Vector2 screen = engine::Input::PointerPosition();
+    const engine::Vector3 w = cam->ScreenToWorldPoint({screen.x, screen.y, 0});
+    const engine::Vector2 point{w.x, w.y};
+    for (std::size_t i = 0; i < mCollidersList.size(); ++i) {
+        Target& t = mCollidersList[i];
+        if (t.touched) continue;
+        const engine::Collider2D* c = t.collider.Get();
+        if (c && c->OverlapPoint(point)) {
+            t.touched = true;
+            mCheckedCollliders.push_back(i);
+            engine::Log::Info("[GameSceneManager::CheckDraw] new colider founded on mouse pos: " +
+                              c->GetGameObject()->Name());
+        }
+    }
+    if (!mWasOut) {
+        const engine::Collider2D* region = mMainCollider.Get();
+        if (!region || !region->OverlapPoint(point)) mWasOut = true;
+    }
+}
+
+void GameSceneManager::endStroke() {
+    if (mWasOut) {
+        ++mWrongTryCount;
+        countMisses();
+    } else if (mCheckedCollliders.size() == mCollidersList.size()) {
+        solved();
+    } else {
+        ++mWrongTryCount;
+        countMisses();
+    }
+    mCheckedCollliders.clear();
+    for (Target& t : mCollidersList) t.touched = false;
+    mWasOut = false;
+}
+
+void GameSceneManager::countMisses() {
+    for (const Target& t : mCollidersList) {
+        if (t.touched) continue;
+        auto it = std::find_if(mTopWrongColliderNames.begin(), mTopWrongColliderNames.end(),
+                               [&t](const TopWrongColliderTries& e) { return e.ItemID == t.id; });
+        if (it == mTopWrongColliderNames.end()) {
+            mTopWrongColliderNames.push_back({t.id, 0});
+            it = mTopWrongColliderNames.end() - 1;
+        }
+        ++it->Count;
+    }
+}
+
+void GameSceneManager::solved() {
+    mCanInput = false;
+    if (engine::GameObject* game = GameLayerGO.Get()) game->SetActive(false);
+    if (engine::GameObject* anim = AnimationLayerGO.Get()) anim->SetActive(true);
+    mOnLevelCompleteEvent.Invoke();
+}
+
+void GameSceneManager::DestroyScene() { engine::Destroy(GetGameObject()); }
+
+void GameSceneManager::unsubscribeInput() {
+    if (ui::PointerDownElement* h = mInputHandler.Get()) {
+        h->OnDownEvent.Remove(this, &GameSceneManager::OnInputDown);
+        h->OnUpEvent.Remove(this, &GameSceneManager::OnInputUp);
+    }
+    mInputHandler = nullptr;
+}
+
+void GameSceneManager::OnDestroy() {
+    unsubscribeInput();
+    mCollidersList.clear();
+    mCheckedCollliders.clear();
+    mHintPointsList.clear();
+    mMainColliderItem = nullptr;
+    mMainCollider = nullptr;
+    mCanInput = false;
+}
+
+}  // namespace brenlow::game

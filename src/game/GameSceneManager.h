@@ -1,0 +1,117 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/events/Event.h"
+#include "engine/math/Math.h"
+#include "game/IGameSceneManager.h"
+#include "game/TopWrongColliderTries.h"
+
+namespace engine {
+class Camera;
+class Collider2D;
+class GameObject;
+}  // namespace engine
+
+namespace brenlow::ui {
+class PointerDownElement;
+}
+
+namespace brenlow::game {
+
+class GameItem;
+
+/// The root of a level scene: sets the scene up for play (camera fit, item lists, hint points),
+/// follows the pointer while a stroke is drawn, judges each stroke and counts wrong tries.
+class GameSceneManager : public engine::Behaviour, public IGameSceneManager {
+public:
+    /// The game camera of the last scene set up.
+    static engine::Ref<engine::Camera> GameCamera;
+
+    /// The camera that renders the level (given to InitForGame).
+    engine::Ref<engine::Camera> gameCamera;
+    /// The picture's width in world units.
+    int SceneWidth = 512;
+    /// The picture's height in world units.
+    int SceneHeight = 512;
+    /// The layer with the playable items; active during play.
+    engine::Ref<engine::GameObject> GameLayerGO;
+    /// The layer shown once the level is solved; inactive during play.
+    engine::Ref<engine::GameObject> AnimationLayerGO;
+    /// The items of the game layer, each with a GameItem.
+    std::vector<engine::Ref<engine::GameObject>> gameLayerItems;
+    /// The items of the animation layer, each with a GameItem.
+    std::vector<engine::Ref<engine::GameObject>> animationLayerItems;
+
+    engine::Event<>& OnLevelCompleteEvent() override { return mOnLevelCompleteEvent; }
+    engine::Event<>& OnStartDrawEvent() override { return mOnStartDrawEvent; }
+    engine::Event<>& OnEndDrawEvent() override { return mOnEndDrawEvent; }
+    const std::vector<engine::Vector3>& HintPointsList() const override { return mHintPointsList; }
+    int TopWrongColliderID() const override;
+    int WrongTryCount() const override { return mWrongTryCount; }
+    bool CanInput() const override { return mCanInput; }
+    void SetCanInput(bool canInput) override { mCanInput = canInput; }
+    void InitForGame(engine::Camera* cam, ui::PointerDownElement* inputHandler) override;
+    void DestroyScene() override;
+
+    /// (SceneWidth, SceneHeight).
+    engine::Vector2 SceneResolution() const { return {static_cast<float>(SceneWidth), static_cast<float>(SceneHeight)}; }
+    /// The game camera's orthographic size (0 without a camera).
+    float CameraOrtoSize() const;
+    /// Per-target miss counts, in the order the targets were first missed.
+    const std::vector<TopWrongColliderTries>& TopWrongColliderNames() const { return mTopWrongColliderNames; }
+    /// The target spots found by the set-up, in list order (destroyed ones left out).
+    std::vector<GameItem*> CollidersList() const;
+    /// The allowed region found by the set-up (null before, or when the scene has none).
+    GameItem* MainColliderItem() const { return mMainColliderItem.Get(); }
+    /// True while a stroke is in progress.
+    bool StateDown() const { return mStateDown; }
+    /// True when the stroke in progress has left the allowed region.
+    bool WasOut() const { return mWasOut; }
+    /// Targets touched by the stroke in progress, in touch order (destroyed ones left out).
+    std::vector<GameItem*> CheckedColliders() const;
+    /// Checks the pointer position against the targets and the region (what each frame of a stroke does).
+    void CheckDraw();
+
+protected:
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    engine::Routine setupRoutine();
+    void fitCamera();
+    void OnInputDown();
+    void OnInputUp();
+    void endStroke();
+    void countMisses();
+    void solved();
+    void unsubscribeInput();
+
+    engine::Event<> mOnLevelCompleteEvent;
+    engine::Event<> mOnStartDrawEvent;
+    engine::Event<> mOnEndDrawEvent;
+
+    bool mCanInput = false;
+    // One entry per target spot; the collider and number are looked up once by the set-up, so a frame
+    // of a stroke costs one containment test per target.
+    struct Target {
+        engine::Ref<GameItem> item;
+        engine::Ref<engine::Collider2D> collider;
+        int id = -1;           // the number read from the object's name
+        bool touched = false;  // touched by the stroke in progress
+    };
+    std::vector<Target> mCollidersList;
+    std::vector<std::size_t> mCheckedCollliders;  // indexes into mCollidersList, in touch order
+    engine::Ref<engine::Collider2D> mMainCollider;
+    engine::Ref<GameItem> mMainColliderItem;
+    std::vector<engine::Vector3> mHintPointsList;
+    bool mStateDown = false;
+    bool mWasOut = false;
+    std::vector<TopWrongColliderTries> mTopWrongColliderNames;
+    int mWrongTryCount = 0;
+    engine::Ref<ui::PointerDownElement> mInputHandler;
+};
+
+}  // namespace brenlow::game

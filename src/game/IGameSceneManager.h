@@ -1,0 +1,46 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/events/Event.h"
+#include "engine/math/Math.h"
+
+namespace engine {
+class Camera;
+}
+
+namespace brenlow::ui {
+class PointerDownElement;
+}
+
+namespace brenlow::game {
+
+/// A level scene as the play controller sees it: its events, hint points, wrong-try statistics, input
+/// switch, set-up and destruction.
+class IGameSceneManager {
+public:
+    virtual ~IGameSceneManager() = default;
+
+    /// Raised once per solving stroke.
+    virtual engine::Event<>& OnLevelCompleteEvent() = 0;
+    /// Raised when a stroke starts on the drawing area.
+    virtual engine::Event<>& OnStartDrawEvent() = 0;
+    /// Raised when a stroke ends, before it is judged.
+    virtual engine::Event<>& OnEndDrawEvent() = 0;
+    /// World positions of the hint points, in ascending hint point id order.
+    virtual const std::vector<engine::Vector3>& HintPointsList() const = 0;
+    /// The target number missed most often on this scene (the first one missed among equals); -1 when none was missed.
+    virtual int TopWrongColliderID() const = 0;
+    /// Wrong strokes on this scene.
+    virtual int WrongTryCount() const = 0;
+    /// True while strokes are accepted.
+    virtual bool CanInput() const = 0;
+    /// Switches stroke input on or off.
+    virtual void SetCanInput(bool canInput) = 0;
+    /// Sets the scene up for play with the camera that renders it and the drawing area.
+    virtual void InitForGame(engine::Camera* cam, ui::PointerDownElement* inputHandler) = 0;
+    /// Destroys the scene object.
+    virtual void DestroyScene() = 0;
+};
+
+}  // namespace brenlow::game
