@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/app/Application.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/bundles/AssetLoadRequest.h"
@@ -10,12 +11,14 @@
 #include "engine/input/Input.h"
 #include "engine/net/WebRequestManager.h"
 #include "engine/physics2d/PhysicsComponents.h"
+#include "engine/render/Font.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/Sprite.h"
 #include "engine/routines/RoutineScheduler.h"
 #include "engine/tasks/TaskScheduler.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RegisterUIComponents.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
 
 namespace engine {
@@ -47,6 +50,8 @@ void EngineModules::RegisterAll() {
     RegisterPhysicsComponents();
     RegisterAudioComponents();
     RegisterUIComponents();
+    // Texts that name no font use the interface family of the package.
+    Text::SetDefaultFont(Font::Load(Application::DataPath() + "/assets/fonts/DejaVuSans.ttf"));
     AssetLoaders::Register("sprite", [](const std::string& path, const std::string& bytes) -> std::shared_ptr<void> {
         if (EndsWith(path, ".svg")) return Sprite::FromSvg(bytes);
         return Sprite::FromPng(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
