@@ -11,7 +11,10 @@
 #include "ScenarioHooks.h"
 #include "ScenarioScript.h"
 #include "engine/app/Application.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/backends/headless/HeadlessBackend.h"
+#include "engine/backends/sdl/SdlAudioDevice.h"
+#include "engine/backends/sdl/SdlWindowBackend.h"
 #include "engine/core/EngineModules.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/io/Files.h"
@@ -128,18 +131,33 @@ int main(int argc, char** argv) {
     EngineModules::InstallAll();
     PlayerPrefs::Open(Application::PersistentDataPath() + "/prefs.sqlite");
 
+    // The window when a display is there; otherwise headless, saying so in one line.
+    SdlWindowBackend window;
+    SdlAudioDevice speakers;
+    bool windowed = false;
     if (!options->headless) {
-        std::fprintf(stderr, "quarrow: the window is not wired yet; running headless\n");
+        windowed = window.Init();
+        if (!windowed) {
+            std::fprintf(stderr, "quarrow: no display (%s); running headless\n", window.LastError().c_str());
+        } else if (speakers.Open()) {
+            AudioDevice::SetCurrent(&speakers);
+        }
     }
     HeadlessBackend backend;
-    if (!backend.Init()) {
+    if (!windowed && !backend.Init()) {
         std::fprintf(stderr, "quarrow: the headless renderer could not start\n");
         return 1;
     }
     quarrow::ScenarioHooks hooks;
 
     int status = 0;
-    if (script) {
+    if (windowed) {
+        if (options->frames >= 0) {
+            window.RunFrames(static_cast<int>(options->frames));
+        } else {
+            status = window.Run();
+        }
+    } else if (script) {
         quarrow::ScenarioDriver driver(backend, outDir, hooks, {options->run, options->secondsBefore, options->resumeAt});
         sdk::DesktopAppMetrica::SetObserver([&driver](const sdk::OutboxRecord& r) {
             driver.RecordEvent("appmetrica", CallName(r.Call), r.Event, r.Params.ToJson());
