@@ -177,5 +177,6 @@ int main(int argc, char** argv) {
     }
     PlayerPrefs::Save();
     WriteState(outDir, hooks);
+    AudioDevice::SetCurrent(nullptr);  // before the speakers close
     return status;
 }
