@@ -136,6 +136,7 @@ TweenRecord& TweenManager::Create(bool sequence) {
     x.duration = 0;
     x.invDuration = 0;
     x.fastFloat = false;
+    x.fastReady = false;
     x.loops = 1;
     x.loopType = LoopType::Restart;
     x.ease = sequence ? Ease::Linear : Ease::OutQuad;
@@ -157,7 +158,10 @@ TweenRecord& TweenManager::Create(bool sequence) {
 TweenRecord* TweenManager::Resolve(std::uint32_t index, std::uint32_t generation) const {
     if (generation == 0 || index >= mRecords.size()) return nullptr;
     TweenRecord* r = mRecords[index].get();
-    return r && r->generation == generation && r->state == State::Alive ? r : nullptr;
+    if (!r || r->generation != generation || r->state != State::Alive) return nullptr;
+    // A handle may change anything the fast update relies on; the next update checks it in full again.
+    r->fastReady = false;
+    return r;
 }
 
 double TweenManager::FullDuration(const TweenRecord& r) const {
@@ -186,18 +190,23 @@ void TweenManager::Update(float dt, float unscaledDt) {
     const std::size_t count = mActive.size();
     for (std::size_t i = 0; i < count; ++i) {
         TweenRecord& r = *mActive[i];
-        if (r.state != State::Alive || r.nested || !r.playing) [[unlikely]]
+        // Records that passed every check below on their last update and were not touched since go
+        // straight to the fast move; the link is still checked every frame.
+        if (r.fastReady && (!r.linked || Object::IsAlive(r.link)) &&
+            FastMove(r, r.elapsed + (r.unscaled ? unscaledDt : dt))) [[likely]]
             continue;
-        if (r.complete) [[unlikely]] {
+        r.fastReady = false;
+        if (r.state != State::Alive || r.nested || !r.playing) continue;
+        if (r.complete) {
             if (r.autoKill) MarkDead(r, true);
             continue;
         }
-        if (r.linked && !Object::IsAlive(r.link)) [[unlikely]] {
+        if (r.linked && !Object::IsAlive(r.link)) {
             MarkDead(r, false);
             continue;
         }
         double d = r.unscaled ? unscaledDt : dt;
-        if (r.delayLeft > 0) [[unlikely]] {
+        if (r.delayLeft > 0) {
             r.delayLeft -= static_cast<float>(d);
             if (r.delayLeft > 0) continue;
             d = -r.delayLeft;
@@ -205,9 +214,11 @@ void TweenManager::Update(float dt, float unscaledDt) {
         }
         // The link was checked above, so the move is called directly.
         if (r.isSequence) MoveSequence(r, r.elapsed + d, true);
-        else if (FastMove(r, r.elapsed + d)) continue;
-        else MoveTweener(r, r.elapsed + d, true);
+        else if (!FastMove(r, r.elapsed + d)) MoveTweener(r, r.elapsed + d, true);
         if (r.state == State::Alive && r.complete && r.autoKill) MarkDead(r, true);
+        // Callbacks above may have touched the record through a handle; that clears the flag again.
+        r.fastReady = r.state == State::Alive && !r.nested && r.playing && !r.complete && r.delayLeft <= 0 &&
+                      r.fastFloat;
     }
     --mBusy;
     mUpdating = false;
@@ -580,6 +591,7 @@ void TweenManager::MoveSequence(TweenRecord& s, double t, bool fire) {
 void TweenManager::MarkDead(TweenRecord& r, bool fireKill) {
     if (r.state != State::Alive) return;
     r.state = State::Dead;
+    r.fastReady = false;
     mNeedsCompact = true;
     if (++r.generation == 0) r.generation = 1;
     for (TweenRecord::Item& it : r.items)
@@ -676,6 +688,7 @@ bool TweenManager::Insert(TweenRecord& seq, double at, TweenRecord& child, bool 
     double len = child.duration > 0 ? static_cast<double>(child.duration) * child.loops : 0;
     child.nested = true;
     child.playing = true;
+    child.fastReady = false;
     mNeedsCompact = true;
     if (prepend) {
         for (TweenRecord::Item& it : seq.items) {

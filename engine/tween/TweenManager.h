@@ -55,6 +55,7 @@ struct alignas(64) TweenRecord {
     bool hasOnUpdate = false;
     bool hasOnStepComplete = false;
     bool fastFloat = false;  // started float tweener with nothing per update but its setter
+    bool fastReady = false;  // passed every check of a full update and untouched since (see Update)
     TweenValueKind kind = TweenValueKind::None;
     Ease ease = Ease::OutQuad;
     LoopType loopType = LoopType::Restart;

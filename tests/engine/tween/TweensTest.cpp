@@ -282,6 +282,38 @@ TEST_F(TweensTest, PauseRestartRewindGoto) {
     EXPECT_EQ(completes, 2);
 }
 
+TEST_F(TweensTest, ChangesThroughTheHandleOfARunningTweenTakeEffectAtOnce) {
+    // Running tweens take a shortcut on plain frames; any change made through the handle must end it.
+    struct Case {
+        const char* name;
+        std::function<void(TweenRef, Target&)> change;
+        std::function<void(const FloatProp&, int updates)> check;
+    };
+    const std::vector<Case> cases = {
+        {"pause", [](TweenRef t, Target&) { t.Pause(); }, [](const FloatProp& p, int) { EXPECT_FLOAT_EQ(p.value, 3); }},
+        {"on update", [](TweenRef t, Target&) { t.OnUpdate([] {}); },
+         [](const FloatProp& p, int) { EXPECT_FLOAT_EQ(p.value, 4); }},
+        {"custom ease", [](TweenRef t, Target&) { t.SetEase([](float) { return 1.0f; }); },
+         [](const FloatProp& p, int) { EXPECT_FLOAT_EQ(p.value, 10); }},
+        {"link to a dead object",
+         [](TweenRef t, Target&) {
+             auto gone = std::make_unique<Target>();
+             t.SetLink(gone->Id());
+         },
+         [](const FloatProp& p, int) { EXPECT_FLOAT_EQ(p.value, 3); }},
+    };
+    for (const Case& c : cases) {
+        Tweens::Clear();
+        Target target;
+        FloatProp p;
+        TweenRef t = TweenProp(p, 10, 10);
+        Step(1, 3);  // plain frames
+        c.change(t, target);
+        Step(1);
+        c.check(p, 4);
+    }
+}
+
 TEST_F(TweensTest, IntegerAndVirtualTweensRoundHalfToEven) {
     std::vector<int> seen;
     Tweens::Virtual(0, 10, 1.0f, [&seen](int v) { seen.push_back(v); }).SetEase(Ease::Linear);
