@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace brenlow::ui {
+
+/// Puts the interface into each of its telling states on simulated time, for screenshots and their
+/// golden images: the caller gives a fresh scene (engine modules installed), calls Stage and then
+/// draws the frame.
+class ScreenShowcase {
+public:
+    /// The states, in showing order: "prestart_50", "preloader_indicator", "preloader_37",
+    /// "level_play", "level_solved", "next_level", "info_popup".
+    static const std::vector<std::string>& StateNames();
+    /// Builds the screens and plays frames until `state` shows; `levelPictures` is the level's picture
+    /// prefix (`<prefix>_bg.svg`, `<prefix>_region.svg`) drawn between the panels as the level. False (with an error line) for an unknown state.
+    static bool Stage(const std::string& state, const std::string& levelPictures);
+};
+
+}  // namespace brenlow::ui
