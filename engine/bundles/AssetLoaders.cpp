@@ -41,12 +41,23 @@ std::shared_ptr<void> AssetLoaders::Load(const std::string& kind, const std::str
         Log::Error("[AssetLoaders] could not read " + kind + " \"" + path + "\"");
         return nullptr;
     }
-    auto& paths = L().paths;
-    for (auto p = paths.begin(); p != paths.end();) {
-        p = p->second.first.expired() ? paths.erase(p) : std::next(p);
-    }
-    paths[asset.get()] = {asset, path};
+    PruneExpired();
+    L().paths[asset.get()] = {asset, path};
     return asset;
+}
+
+std::size_t AssetLoaders::PruneExpired() {
+    auto& paths = L().paths;
+    std::size_t dropped = 0;
+    for (auto p = paths.begin(); p != paths.end();) {
+        if (p->second.first.expired()) {
+            p = paths.erase(p);
+            ++dropped;
+        } else {
+            ++p;
+        }
+    }
+    return dropped;
 }
 
 std::string AssetLoaders::PathOf(const void* asset) {

@@ -25,6 +25,8 @@ public:
     static std::shared_ptr<void> Load(const std::string& kind, const std::string& path, const FileSource& files);
     /// The path an asset was loaded from ("" for assets made otherwise).
     static std::string PathOf(const void* asset);
+    /// Forgets the paths of assets that no longer exist; returns how many were dropped.
+    static std::size_t PruneExpired();
     /// A field context whose loadAsset reads from `files` and whose assetPath names loaded assets.
     static FieldContext MakeContext(FileSource files);
 };

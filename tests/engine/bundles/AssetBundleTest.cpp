@@ -11,6 +11,7 @@
 #include "engine/bundles/BundleManifest.h"
 #include "engine/bundles/BundleWriter.h"
 #include "engine/bundles/PrefabAsset.h"
+#include "engine/bundles/UnusedAssets.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/io/Files.h"
@@ -180,4 +181,29 @@ TEST_F(AssetBundleTest, UnloadWithLoadedObjectsDestroysTheTemplates) {
     bundle->Unload(true);
     EXPECT_EQ(asset->Root(), nullptr);
     EXPECT_EQ(bundle->LoadAsset("Lvl_Star"), nullptr);
+}
+
+TEST_F(AssetBundleTest, FreeingUnusedAssetsReleasesOnlyWhatNoLiveObjectUses) {
+    auto bundle = AssetBundle::LoadFromFile(mBundlePath);
+    ASSERT_NE(bundle, nullptr);
+    auto asset = bundle->LoadAsset("Lvl_Star");
+    bundle->Unload(false);
+    GameObject* live = Instantiate(asset->Root());
+    std::weak_ptr<Picture> picture = live->GetComponent<Decal>()->picture;
+    std::size_t purged = 0;
+    const auto id = UnusedAssets::AddPurger([&purged, picture] {
+        // A cache of derived data drops its entry once the picture is gone.
+        if (picture.expired() && purged == 0) return ++purged;
+        return std::size_t{0};
+    });
+    EXPECT_EQ(UnusedAssets::UnloadNow(), 0u) << "the template and the live copy still use the picture";
+    asset.reset();  // the template goes
+    EXPECT_FALSE(picture.expired()) << "the live copy still holds it";
+    DestroyImmediate(live);
+    EXPECT_TRUE(picture.expired());
+    FrameLoop::RunFrame(1.0 / 60);
+    auto op = UnusedAssets::UnloadAsync();
+    EXPECT_TRUE(op->IsDone()) << "outside a frame it completes at once";
+    EXPECT_EQ(purged, 1u);
+    UnusedAssets::RemovePurger(id);
 }
