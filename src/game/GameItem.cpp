@@ -16,6 +16,8 @@ engine::SpriteRenderer* GameItem::SRComp() {
     return mSR.Get();
 }
 
+engine::Collider2D* GameItem::ItemCollider() const { return mCollider.Get(); }
+
 std::shared_ptr<engine::Sprite> GameItem::CurrentSprite() {
     engine::SpriteRenderer* sr = SRComp();
     return sr ? sr->sprite : nullptr;

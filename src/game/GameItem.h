@@ -35,7 +35,7 @@ public:
     /// The hint order.
     int HintPointId() const { return hintPointId; }
     /// The region or target collider found by Init (null for other items or before Init).
-    engine::Collider2D* ItemCollider() const { return mCollider.Get(); }
+    engine::Collider2D* ItemCollider() const;
     /// The sprite renderer on the item, looked up on first use (null when there is none).
     engine::SpriteRenderer* SRComp();
     /// The picture of the item's renderer (null without one).

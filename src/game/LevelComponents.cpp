@@ -1,0 +1,130 @@
+#include "game/LevelComponents.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/EnumNames.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/CheckMark.h"
+#include "game/CheckMarksPool.h"
+#include "game/DrawLineMouseDrag.h"
+#include "game/EraseSoundPlayer.h"
+#include "game/EraserCursor.h"
+#include "game/EraserCursorShakeAnim.h"
+#include "game/GameItem.h"
+#include "game/GameSceneManager.h"
+#include "game/IdleAnimation.h"
+#include "ui/PointerDownElement.h"
+
+namespace brenlow::game {
+
+void RegisterLevelComponents() {
+    using engine::ComponentRegistry;
+    engine::EnumNames<ItemTypes>::Set({{ItemTypes::Game, "Game"},
+                                       {ItemTypes::Animation, "Animation"},
+                                       {ItemTypes::MainCollider, "MainCollider"},
+                                       {ItemTypes::GameCollider, "GameCollider"},
+                                       {ItemTypes::HintPoint, "HintPoint"}});
+    engine::EnumNames<IdleAnimation::Kind>::Set(
+        {{IdleAnimation::Kind::Bob, "bob"}, {IdleAnimation::Kind::Pulse, "pulse"}, {IdleAnimation::Kind::Sway, "sway"}});
+
+    ComponentRegistry::Register<GameSceneManager>("GameSceneManager")
+        .Field("gameCamera", &GameSceneManager::gameCamera)
+        .Field("SceneWidth", &GameSceneManager::SceneWidth)
+        .Field("SceneHeight", &GameSceneManager::SceneHeight)
+        .Field("GameLayerGO", &GameSceneManager::GameLayerGO)
+        .Field("AnimationLayerGO", &GameSceneManager::AnimationLayerGO)
+        .Field("gameLayerItems", &GameSceneManager::gameLayerItems)
+        .Field("animationLayerItems", &GameSceneManager::animationLayerItems);
+    ComponentRegistry::Register<GameItem>("GameItem")
+        .Field("itemType", &GameItem::itemType)
+        .Field("itemName", &GameItem::itemName)
+        .Field("hintPointId", &GameItem::hintPointId);
+    ComponentRegistry::Register<IdleAnimation>("IdleAnimation")
+        .Field("kind", &IdleAnimation::kind)
+        .Field("amplitude", &IdleAnimation::amplitude)
+        .Field("period", &IdleAnimation::period);
+
+    ComponentRegistry::Register<DrawLineMouseDrag>("DrawLineMouseDrag")
+        .Field("Line", &DrawLineMouseDrag::Line)
+        .Field("lineWidth", &DrawLineMouseDrag::lineWidth)
+        .Field("minimumVertexDistance", &DrawLineMouseDrag::minimumVertexDistance)
+        .Field("m_LineColor", &DrawLineMouseDrag::m_LineColor)
+        .Field("m_UsedCam", &DrawLineMouseDrag::m_UsedCam)
+        .Field("m_InputHandler", &DrawLineMouseDrag::m_InputHandler);
+    ComponentRegistry::Register<ui::EraserCursor>("EraserCursor")
+        .Field("CursorImgGO", &ui::EraserCursor::CursorImgGO)
+        .Field("backBtn", &ui::EraserCursor::backBtn)
+        .Field("gameCam", &ui::EraserCursor::gameCam);
+    ComponentRegistry::Register<ui::EraserCursorShakeAnim>("EraserCursorShakeAnim")
+        .Field("leftRot", &ui::EraserCursorShakeAnim::leftRot)
+        .Field("rightRot", &ui::EraserCursorShakeAnim::rightRot)
+        .Field("animDur", &ui::EraserCursorShakeAnim::animDur);
+    ComponentRegistry::Register<EraseSoundPlayer>("EraseSoundPlayer")
+        .Field("fxSource", &EraseSoundPlayer::fxSource)
+        .Field("noiseClip", &EraseSoundPlayer::noiseClip);
+    ComponentRegistry::Register<CheckMark>("CheckMark").Field("imgSpr", &CheckMark::imgSpr);
+    ComponentRegistry::Register<CheckMarksPool>("CheckMarksPool")
+        .Field("checkMarkTemplate", &CheckMarksPool::checkMarkTemplate);
+    ComponentRegistry::Register<ui::PointerDownElement>("PointerDownElement");
+}
+
+namespace {
+
+// The cursor: a white disc with an ink ring and a dot, readable on every level palette.
+constexpr const char* kCursorSvg =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="96" height="96" viewBox="0 0 96 96">)"
+    R"(<circle cx="48" cy="48" r="40" fill="#FFFFFF" fill-opacity="0.55" stroke="#2B3A55" stroke-width="7"/>)"
+    R"(<circle cx="48" cy="48" r="9" fill="#2B3A55"/>)"
+    R"(<path d="M48 14 L48 24 M48 72 L48 82 M14 48 L24 48 M72 48 L82 48" stroke="#2B3A55" stroke-width="6")"
+    R"( stroke-linecap="round"/></svg>)";
+
+// Above every level item (the level content uses sorting orders up to 4) and the hint markers.
+constexpr int kLineSortingOrder = 40;
+constexpr int kCursorSortingOrder = 41;
+
+}  // namespace
+
+StrokeFeedback BuildStrokeFeedback(engine::Transform* parent, engine::Camera* gameCam, ui::PointerDownElement* area,
+                                   float sceneWidth) {
+    StrokeFeedback out;
+    const float unit = sceneWidth / 512.0f;
+
+    engine::GameObject* lineGo = engine::GameObject::Create("StrokeLine", parent);
+    auto* lr = lineGo->AddComponent<engine::LineRenderer>();
+    lr->sortingOrder = kLineSortingOrder;
+    auto* line = lineGo->AddComponent<DrawLineMouseDrag>();
+    line->Line = lr;
+    line->lineWidth = 9.0f * unit;
+    line->minimumVertexDistance = 3.0f * unit;
+    line->m_LineColor = {0.169f, 0.227f, 0.333f, 0.92f};
+    line->m_UsedCam = gameCam;
+    line->m_InputHandler = area;
+    out.line = line;
+
+    // The cursor subscribes to the area when it awakes, so its fields are set while it is still inactive.
+    engine::GameObject* cursorGo = engine::GameObject::Create("EraserCursor", parent);
+    cursorGo->SetActive(false);
+    engine::GameObject* img = engine::GameObject::Create("CursorImg", cursorGo->GetTransform());
+    auto* sr = img->AddComponent<engine::SpriteRenderer>();
+    sr->sprite = engine::Sprite::FromSvg(kCursorSvg, 1.0f);
+    sr->size = {40.0f * unit, 40.0f * unit};
+    sr->sortingOrder = kCursorSortingOrder;
+    auto* shake = img->AddComponent<ui::EraserCursorShakeAnim>();
+    shake->leftRot = {0, 0, -12};
+    shake->rightRot = {0, 0, 12};
+    img->SetActive(false);
+    auto* cursor = cursorGo->AddComponent<ui::EraserCursor>();
+    cursor->CursorImgGO = img;
+    cursor->backBtn = area;
+    cursor->gameCam = gameCam;
+    cursorGo->SetActive(true);
+    out.cursor = cursor;
+    return out;
+}
+
+}  // namespace brenlow::game
