@@ -57,7 +57,47 @@ SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
     return r;
 }
 
+// True when every pixel of the surface has full alpha (or the format has no alpha at all).
+bool IsOpaque(SDL_Surface* s) {
+    if (!s->format->Amask) return true;
+    if (s->format->BytesPerPixel != 4 || SDL_LockSurface(s) != 0) return false;
+    bool opaque = true;
+    const Uint32 mask = s->format->Amask;
+    for (int y = 0; y < s->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            if ((row[x] & mask) != mask) {
+                opaque = false;
+                break;
+            }
+        }
+    }
+    SDL_UnlockSurface(s);
+    return opaque;
+}
+
+std::uint64_t HashLine(const DrawCommand& c, Vector2 origin) {
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](std::int64_t v) {
+        h ^= static_cast<std::uint64_t>(v);
+        h *= 1099511628211ull;
+    };
+    mix(static_cast<std::int64_t>(c.points.size()));
+    for (const Vector2& p : c.points) {
+        mix(std::llround((p.x - origin.x) * 16));
+        mix(std::llround((p.y - origin.y) * 16));
+    }
+    for (float w : c.widths) mix(std::llround(w * 16));
+    for (const Color& k : c.colors) mix((std::int64_t(ToByte(k.r)) << 24) | (ToByte(k.g) << 16) | (ToByte(k.b) << 8) | ToByte(k.a));
+    if (c.colors.empty()) mix(std::int64_t(ToByte(c.color.a)) | (std::int64_t(ToByte(c.color.r)) << 8));
+    return h;
+}
+
 }  // namespace
+
+void SdlRenderer::SetBlendFor(const Texture& t, Uint8 alpha) {
+    SDL_SetTextureBlendMode(t.texture, t.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+}
 
 std::size_t SdlRenderer::TextKeyHash::operator()(const TextKey& k) const {
     std::size_t h = std::hash<std::string>()(k.text);
@@ -92,7 +132,8 @@ void SdlRenderer::FreeTexture(Texture& t) {
 }
 
 void SdlRenderer::ClearCaches() {
-    for (auto* cache : {&mSprites, &mPlates, &mGradients, &mPolygons}) {
+    mLineSeen.clear();
+    for (auto* cache : {&mSprites, &mPlates, &mGradients, &mPolygons, &mLines}) {
         for (auto& [key, t] : *cache) FreeTexture(t);
         cache->clear();
     }
@@ -104,7 +145,7 @@ void SdlRenderer::ClearCaches() {
 }
 
 std::size_t SdlRenderer::CachedTextureCount() const {
-    return mSprites.size() + mPlates.size() + mGradients.size() + mPolygons.size() + mTexts.size();
+    return mSprites.size() + mPlates.size() + mGradients.size() + mPolygons.size() + mLines.size() + mTexts.size();
 }
 
 void SdlRenderer::SetViewport(const SDL_Rect& viewport) {
@@ -113,16 +154,37 @@ void SdlRenderer::SetViewport(const SDL_Rect& viewport) {
 }
 
 void SdlRenderer::Clear(Color color) {
-    SDL_RenderSetViewport(mRenderer, nullptr);
-    SDL_RenderSetClipRect(mRenderer, nullptr);
-    const SDL_Color k = ToSdl(color);
-    SDL_SetRenderDrawColor(mRenderer, k.r, k.g, k.b, 255);
-    SDL_RenderClear(mRenderer);
-    SDL_RenderSetViewport(mRenderer, &mViewport);
+    // Carried out by the next Draw, which skips it when the list paints the whole output opaque
+    // first anyway (a full-screen camera clear): one full-screen fill less per frame.
+    mClearPending = true;
+    mClearColor = ToSdl(color);
+    mClearColor.a = 255;
 }
 
 void SdlRenderer::Draw(const DrawList& list) {
     ++mFrame;
+    if (mClearPending) {
+        mClearPending = false;
+        int outW = 0, outH = 0;
+        SDL_GetRendererOutputSize(mRenderer, &outW, &outH);
+        bool covered = false;
+        if (mViewport.x == 0 && mViewport.y == 0 && mViewport.w == outW && mViewport.h == outH) {
+            for (const DrawCommand& c : list) {
+                if (c.kind == DrawCommand::Kind::Clip) continue;
+                covered = c.kind == DrawCommand::Kind::Image && !c.sprite && c.color.a >= 1 && AxisAligned(c.corners) &&
+                          std::min(c.corners[0].x, c.corners[2].x) <= 0 && std::min(c.corners[0].y, c.corners[2].y) <= 0 &&
+                          std::max(c.corners[0].x, c.corners[2].x) >= float(outW) &&
+                          std::max(c.corners[0].y, c.corners[2].y) >= float(outH);
+                break;
+            }
+        }
+        if (!covered) {
+            SDL_RenderSetViewport(mRenderer, nullptr);
+            SDL_RenderSetClipRect(mRenderer, nullptr);
+            SDL_SetRenderDrawColor(mRenderer, mClearColor.r, mClearColor.g, mClearColor.b, 255);
+            SDL_RenderClear(mRenderer);
+        }
+    }
     SDL_RenderSetViewport(mRenderer, &mViewport);
     SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_BLEND);
     mClips.clear();
@@ -215,8 +277,11 @@ void SdlRenderer::FillRect(const SDL_FRect& r, Color color) {
     const SDL_Color k = ToSdl(color);
     if (k.a == 0) return;
     if (k.a == 255 || !mSoftware) {
+        // Opaque fills skip blending: the software renderer's blended fill is several times slower.
+        SDL_SetRenderDrawBlendMode(mRenderer, k.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(mRenderer, k.r, k.g, k.b, k.a);
         SDL_RenderFillRectF(mRenderer, &r);
+        SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_BLEND);
         return;
     }
     const Texture* plate = PlateTexture((std::uint32_t(k.r) << 16) | (std::uint32_t(k.g) << 8) | k.b);
@@ -290,6 +355,7 @@ const SdlRenderer::Texture* SdlRenderer::SpriteTexture(const Sprite& sprite, int
     e.width = s->w;
     e.height = s->h;
     e.bytes = static_cast<std::size_t>(s->w) * static_cast<std::size_t>(s->h) * 4;
+    e.opaque = IsOpaque(s);
     SDL_FreeSurface(s);
     if (!e.texture) return nullptr;
     SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
@@ -324,6 +390,25 @@ void SdlRenderer::DrawQuadPiece(SDL_Texture* tex, int texW, int texH, const Vect
         SDL_RenderCopyExF(mRenderer, tex, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
         return;
     }
+    const Vector2 e1 = piece[3] - piece[0], e2 = piece[1] - piece[0];
+    const float l1 = glm::length(e1), l2 = glm::length(e2);
+    if (mSoftware && l1 > 0 && l2 > 0 && std::fabs(glm::dot(e1, e2)) < 1e-3f * l1 * l2) {
+        // A turned rectangle: one rotated blit costs the software renderer less than two textured
+        // triangles (which it blends through a temporary surface each).
+        const float sx0 = tu0 * float(texW), sx1 = tu1 * float(texW);
+        const float sy0 = (1 - tv1) * float(texH), sy1 = (1 - tv0) * float(texH);
+        SDL_Rect src{static_cast<int>(std::lround(sx0)), static_cast<int>(std::lround(sy0)), 0, 0};
+        src.w = static_cast<int>(std::lround(sx1)) - src.x;
+        src.h = static_cast<int>(std::lround(sy1)) - src.y;
+        if (src.w <= 0 || src.h <= 0) return;
+        const Vector2 centre = (piece[0] + piece[2]) * 0.5f;
+        const SDL_FRect dst{centre.x - l1 * 0.5f, centre.y - l2 * 0.5f, l1, l2};
+        const double angle = std::atan2(e1.y, e1.x) * 180.0 / double(kPi);
+        // Unmirrored pictures have "up" (e2) a quarter turn anticlockwise on screen from "right" (e1).
+        const bool mirrored = e1.x * e2.y - e1.y * e2.x > 0;
+        SDL_RenderCopyExF(mRenderer, tex, &src, &dst, angle, nullptr, mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+        return;
+    }
     SDL_Vertex v[4];
     const float tus[4] = {tu0, tu0, tu1, tu1};
     const float tvs[4] = {tv0, tv1, tv1, tv0};
@@ -356,6 +441,7 @@ void SdlRenderer::DrawImage(const DrawCommand& c) {
     const SDL_Color k = ToSdl(c.color);
     SDL_SetTextureColorMod(t->texture, k.r, k.g, k.b);
     SDL_SetTextureAlphaMod(t->texture, k.a);
+    SetBlendFor(*t, k.a);
 
     if (sliced) {
         const float bs = c.borderScale > 0 ? c.borderScale : 1.0f;
@@ -451,18 +537,24 @@ void SdlRenderer::DrawFilledRadial(const DrawCommand& c, const Texture& t) {
         float along = std::fmod((a - start) * dir + 720.0f, 360.0f);
         if (along > 1e-3f && along < sweep - 1e-3f) stops[n++] = {along, q};
     }
-    std::sort(stops + 1, stops + n, [](const Stop& a, const Stop& b) { return a.along < b.along; });
+    // At most four corners: a plain insertion sort (std::sort trips a false array-bounds warning here).
+    for (int i = 2; i < n; ++i) {
+        for (int j = i; j > 1 && stops[j].along < stops[j - 1].along; --j) std::swap(stops[j], stops[j - 1]);
+    }
     stops[n++] = {sweep, hit(start + dir * sweep)};
 
     mVertices.clear();
     mIndices.clear();
     const SDL_Color white{255, 255, 255, 255};
     auto vertex = [&](Vector2 uv) {
+        // SDL refuses texture coordinates outside 0..1, even by a rounding error.
+        uv = glm::clamp(uv, Vector2(0), Vector2(1));
         const Vector2 p = QuadPoint(c.corners, uv.x, uv.y);
         mVertices.push_back({{p.x, p.y}, white, {uv.x, 1 - uv.y}});
     };
     vertex(centre);
     for (int i = 0; i < n; ++i) vertex(stops[i].p);
+
     for (int i = 1; i + 1 < static_cast<int>(mVertices.size()); ++i) {
         mIndices.push_back(0);
         mIndices.push_back(i);
@@ -639,6 +731,73 @@ void SdlRenderer::DrawPolygon(const DrawCommand& c) {
 // --- polylines --------------------------------------------------------------------------------
 
 void SdlRenderer::DrawPolyline(const DrawCommand& c) {
+    if (c.points.empty()) return;
+    // A line that holds still (a finished stroke, a hint route) is rasterised once into a texture and
+    // blitted; a line that changes every frame (the stroke being drawn) goes straight to triangles.
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f, maxW = 0;
+    for (const Vector2& p : c.points) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+        minX = std::min(minX, p.x);
+        minY = std::min(minY, p.y);
+        maxX = std::max(maxX, p.x);
+        maxY = std::max(maxY, p.y);
+    }
+    for (float w : c.widths) maxW = std::max(maxW, w);
+    if (c.widths.empty()) maxW = 1;
+    const float pad = maxW * 0.5f + 2;
+    const int ox = static_cast<int>(std::floor(minX - pad)), oy = static_cast<int>(std::floor(minY - pad));
+    const int w = static_cast<int>(std::ceil(maxX + pad)) - ox, h = static_cast<int>(std::ceil(maxY + pad)) - oy;
+    const Vector2 origin{float(ox), float(oy)};
+    const std::uint64_t key = HashLine(c, origin) ^ (static_cast<std::uint64_t>(w) << 40) ^ (static_cast<std::uint64_t>(h) << 20);
+    auto cached = mLines.find(key);
+    if (cached == mLines.end() && w > 0 && h > 0 && w <= 4096 && h <= 4096) {
+        auto seen = mLineSeen.find(key);
+        if (seen != mLineSeen.end() && seen->second == mFrame - 1) {
+            SDL_Texture* t = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+            if (t && SDL_SetRenderTarget(mRenderer, t) == 0) {
+                // Cleared to the line's own colour at alpha 0, so blending the feather onto it keeps
+                // straight (not darkened) colour at the edges.
+                const SDL_Color k = ToSdl(c.colors.empty() ? c.color : c.colors[c.colors.size() / 2]);
+                SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(mRenderer, k.r, k.g, k.b, 0);
+                SDL_RenderClear(mRenderer);
+                SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_BLEND);
+                BuildPolyline(c, -origin);
+                SDL_RenderGeometry(mRenderer, nullptr, mVertices.data(), static_cast<int>(mVertices.size()), mIndices.data(),
+                                   static_cast<int>(mIndices.size()));
+                SDL_SetRenderTarget(mRenderer, nullptr);
+                SDL_RenderSetViewport(mRenderer, &mViewport);
+                if (mClips.empty()) {
+                    SDL_RenderSetClipRect(mRenderer, nullptr);
+                } else {
+                    SDL_RenderSetClipRect(mRenderer, &mClips.back());
+                }
+                SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+                if (mLines.size() >= 16) {
+                    auto oldest = std::min_element(mLines.begin(), mLines.end(),
+                                                   [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
+                    FreeTexture(oldest->second);
+                    mLines.erase(oldest);
+                }
+                cached = mLines.emplace(key, Texture{t, w, h, mFrame, static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4}).first;
+            } else if (t) {
+                SDL_DestroyTexture(t);
+            }
+        }
+        mLineSeen[key] = mFrame;
+    }
+    if (cached != mLines.end()) {
+        cached->second.lastUse = mFrame;
+        const SDL_Rect dst{ox, oy, w, h};
+        SDL_RenderCopy(mRenderer, cached->second.texture, nullptr, &dst);
+        return;
+    }
+    BuildPolyline(c, {0, 0});
+    SDL_RenderGeometry(mRenderer, nullptr, mVertices.data(), static_cast<int>(mVertices.size()), mIndices.data(),
+                       static_cast<int>(mIndices.size()));
+}
+
+void SdlRenderer::BuildPolyline(const DrawCommand& c, Vector2 offset) {
     const std::size_t n = c.points.size();
     if (n == 0) return;
     auto widthAt = [&](std::size_t i) {
@@ -660,7 +819,7 @@ void SdlRenderer::DrawPolyline(const DrawCommand& c) {
         clear.a = 0;
     };
     auto push = [&](Vector2 p, SDL_Color k) {
-        mVertices.push_back({{p.x, p.y}, k, {0, 0}});
+        mVertices.push_back({{p.x + offset.x, p.y + offset.y}, k, {0, 0}});
         return static_cast<int>(mVertices.size()) - 1;
     };
     auto tri = [&](int a, int b, int d) {
@@ -669,12 +828,12 @@ void SdlRenderer::DrawPolyline(const DrawCommand& c) {
         mIndices.push_back(d);
     };
     // A round piece around p from angle a0 sweeping `sweep` radians: solid fan plus a 1-px feather ring.
-    auto arc = [&](Vector2 p, std::size_t i, float a0, float sweep) {
+    auto arc = [&](Vector2 p, std::size_t i, float a0, float sweep, int minSteps) {
         float core = 0;
         SDL_Color solid, clear;
         style(i, core, solid, clear);
         const float outer = core + 1.0f;
-        const int steps = std::clamp(static_cast<int>(std::ceil(std::fabs(sweep) * outer / 2.0f)), 2, 64);
+        const int steps = std::clamp(static_cast<int>(std::ceil(std::fabs(sweep) * outer / 2.0f)), minSteps, 64);
         const int centre = push(p, solid);
         int prevIn = -1, prevOut = -1;
         for (int s = 0; s <= steps; ++s) {
@@ -699,7 +858,7 @@ void SdlRenderer::DrawPolyline(const DrawCommand& c) {
         if (idx.empty() || glm::length(c.points[i] - c.points[idx.back()]) > 1e-3f) idx.push_back(i);
     }
     if (idx.size() == 1) {
-        arc(c.points[idx[0]], idx[0], 0, 2 * kPi);
+        arc(c.points[idx[0]], idx[0], 0, 2 * kPi, 8);
     } else {
         for (std::size_t s = 0; s + 1 < idx.size(); ++s) {
             const std::size_t i0 = idx[s], i1 = idx[s + 1];
@@ -729,26 +888,25 @@ void SdlRenderer::DrawPolyline(const DrawCommand& c) {
             const float cross = da.x * db.y - da.y * db.x;
             const float dot = std::clamp(da.x * db.x + da.y * db.y, -1.0f, 1.0f);
             const float turn = std::acos(dot);
-            if (turn < 1e-3f) continue;
+            // The wedge a slight turn leaves open is under a third of a pixel wide: nothing to fill.
+            if (turn * (widthAt(idx[s]) * 0.5f + 0.5f) < 0.3f) continue;
             const float side = cross > 0 ? -1.0f : 1.0f;
             const Vector2 na = Vector2{-da.y, da.x} * side;
             const float a0 = std::atan2(na.y, na.x);
-            arc(p, idx[s], a0, -side * turn);
+            arc(p, idx[s], a0, -side * turn, 1);
         }
         // Round caps.
         {
             const Vector2 p = c.points[idx.front()];
             const Vector2 d = glm::normalize(c.points[idx[1]] - p);
-            arc(p, idx.front(), std::atan2(d.x, -d.y), kPi);
+            arc(p, idx.front(), std::atan2(d.x, -d.y), kPi, 4);
         }
         {
             const Vector2 p = c.points[idx.back()];
             const Vector2 d = glm::normalize(p - c.points[idx[idx.size() - 2]]);
-            arc(p, idx.back(), std::atan2(-d.x, d.y), kPi);
+            arc(p, idx.back(), std::atan2(-d.x, d.y), kPi, 4);
         }
     }
-    SDL_RenderGeometry(mRenderer, nullptr, mVertices.data(), static_cast<int>(mVertices.size()), mIndices.data(),
-                       static_cast<int>(mIndices.size()));
 }
 
 // --- focus overlay ----------------------------------------------------------------------------
@@ -844,6 +1002,10 @@ void SdlRenderer::Evict() {
     dropUnused(mPolygons, false);
     dropUnused(mGradients, false);
     dropUnused(mPlates, false);
+    dropUnused(mLines, false);
+    for (auto it = mLineSeen.begin(); it != mLineSeen.end();) {
+        it = it->second < mFrame - 2 ? mLineSeen.erase(it) : std::next(it);
+    }
     // Over budget: least recently used sprite rasters go first.
     while (mSpriteBytes > kSpriteBudget && !mSprites.empty()) {
         auto oldest = std::min_element(mSprites.begin(), mSprites.end(),

@@ -44,6 +44,7 @@ private:
         int height = 0;
         std::int64_t lastUse = 0;
         std::size_t bytes = 0;
+        bool opaque = false;  // every pixel has full alpha: drawn without blending when untinted in alpha
     };
     struct SizeState {
         int width = 0;
@@ -71,6 +72,8 @@ private:
     void DrawText(const DrawCommand& c);
     void DrawPolygon(const DrawCommand& c);
     void DrawPolyline(const DrawCommand& c);
+    void BuildPolyline(const DrawCommand& c, Vector2 offset);
+    void SetBlendFor(const Texture& t, Uint8 alpha);
     void DrawFocusOverlay(const DrawCommand& c);
     void PushClip(const Rect& r);
     void PopClip();
@@ -94,6 +97,8 @@ private:
     bool mSoftware = false;
     bool mTtfReady = false;
     SDL_Rect mViewport{0, 0, 0, 0};
+    bool mClearPending = false;
+    SDL_Color mClearColor{0, 0, 0, 255};
     std::int64_t mFrame = 0;
     std::size_t mSpriteBytes = 0;
     std::vector<SDL_Rect> mClips;
@@ -102,6 +107,8 @@ private:
     std::unordered_map<std::uint64_t, Texture> mPlates;
     std::unordered_map<std::uint64_t, Texture> mGradients;
     std::unordered_map<std::uint64_t, Texture> mPolygons;
+    std::unordered_map<std::uint64_t, Texture> mLines;  // rasters of polylines that hold still
+    std::unordered_map<std::uint64_t, std::int64_t> mLineSeen;  // line hash → last frame drawn
     std::unordered_map<std::uint64_t, TTF_Font*> mFonts;
     std::unordered_map<TextKey, TextEntry, TextKeyHash> mTexts;
     std::list<TextKey> mTextLru;  // most recently used first

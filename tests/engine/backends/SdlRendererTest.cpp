@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
+#include <vector>
 #include <string>
 
 #include "engine/backends/headless/HeadlessBackend.h"
@@ -184,4 +186,192 @@ TEST_F(SdlRendererTest, GoldenSceneMatchesCommittedScreenshot) {
     SDL_FreeSurface(want);
     // A few pixels may differ where rasterisers round differently; a changed drawing moves thousands.
     EXPECT_LE(off, 64) << off << " pixels differ from the golden; actual at " << actual;
+}
+
+namespace {
+
+const char* kWhiteSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100"><rect width="100" height="100" fill="#FFFFFF"/></svg>)";
+
+std::vector<Uint32> Pixels(SDL_Surface* s) {
+    std::vector<Uint32> out;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        out.insert(out.end(), row, row + s->w);
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(SdlRendererTest, AStillLineIsRasterisedOnceAndLooksTheSameAsDrawnDirectly) {
+    DrawList list;
+    list.push_back(Quad(nullptr, {0, 0, 320, 400}, Hex("#FFF6E9")));
+    DrawCommand line;
+    line.kind = DrawCommand::Kind::Polyline;
+    for (int i = 0; i < 120; ++i) line.points.push_back({20 + 2.3f * float(i), 200 + 90 * std::sin(float(i) * 0.11f)});
+    line.widths.assign(line.points.size(), 9);
+    line.colors.assign(line.points.size(), Hex("#3B3355"));
+    list.push_back(line);
+    Draw(list);  // first sight: triangles
+    const std::size_t before = backend.Drawer()->CachedTextureCount();
+    const std::vector<Uint32> direct = Pixels(backend.Surface());
+    Draw(list);  // unchanged since the last frame: rasterised into a texture
+    Draw(list);
+    EXPECT_EQ(backend.Drawer()->CachedTextureCount(), before + 1);
+    const std::vector<Uint32> cached = Pixels(backend.Surface());
+    int off = 0, inked = 0;
+    for (std::size_t i = 0; i < direct.size(); ++i) {
+        SDL_Color a{}, b{};
+        SDL_GetRGB(direct[i], backend.Surface()->format, &a.r, &a.g, &a.b);
+        SDL_GetRGB(cached[i], backend.Surface()->format, &b.r, &b.g, &b.b);
+        if (MaxDiff(a, b) > 6) ++off;
+        if (a.r < 0x80) ++inked;
+    }
+    EXPECT_GT(inked, 1500);
+    EXPECT_LE(off, 20);
+}
+
+TEST_F(SdlRendererTest, EdgesAreAntiAliasedNotStaircased) {
+    DrawList list;
+    list.push_back(Quad(nullptr, {0, 0, 320, 400}, {1, 1, 1, 1}));
+    DrawCommand line;
+    line.kind = DrawCommand::Kind::Polyline;
+    line.points = {{20, 20}, {300, 130}};
+    line.widths = {8, 8};
+    line.colors = {{0, 0, 0, 1}, {0, 0, 0, 1}};
+    list.push_back(line);
+    DrawCommand poly;
+    poly.kind = DrawCommand::Kind::Polygon;
+    poly.color = {0, 0, 0, 1};
+    poly.paths = {{{40, 200}, {280, 230}, {160, 380}}};
+    list.push_back(poly);
+    Draw(list);
+    // Across a slanted edge the grey levels step through many values; a jagged edge has two.
+    std::set<int> lineLevels, polyLevels;
+    for (int y = 0; y < 400; ++y) {
+        if (y < 170) lineLevels.insert(Pixel(160, y).r);
+        polyLevels.insert(Pixel(100, y).r);
+    }
+    EXPECT_GE(lineLevels.size(), 4u);
+    EXPECT_GE(polyLevels.size(), 4u);
+}
+
+TEST_F(SdlRendererTest, FocusOverlayDarkensAroundAClearSoftCircle) {
+    struct Case {
+        float radius;
+        int x, y;
+        bool dark;
+    };
+    const Case cases[] = {{60, 160, 200, false}, {60, 160, 150, false}, {60, 160, 125, true}, {60, 10, 10, true},
+                          {60, 310, 390, true},  {0, 160, 200, true}};
+    for (const Case& k : cases) {
+        DrawList list;
+        list.push_back(Quad(nullptr, {0, 0, 320, 400}, {1, 1, 1, 1}));
+        DrawCommand o;
+        o.kind = DrawCommand::Kind::FocusOverlay;
+        o.rect = {0, 0, 320, 400};
+        o.center = {160, 200};
+        o.radius = k.radius;
+        o.smooth = 10;
+        o.color = {0, 0, 0, 0.5f};
+        list.push_back(o);
+        Draw(list);
+        const int v = Pixel(k.x, k.y).r;
+        SCOPED_TRACE(testing::Message() << "radius " << k.radius << " at " << k.x << "," << k.y << " = " << v);
+        if (k.dark) {
+            EXPECT_NEAR(v, 128, 3);
+        } else {
+            EXPECT_GE(v, 250);
+        }
+    }
+}
+
+TEST_F(SdlRendererTest, FillsCoverTheirShareInTheRightPlace) {
+    struct Case {
+        FillMethod method;
+        int origin;
+        float amount;
+        int x, y;  // a pixel of the 200×200 quad at (60, 100)
+        bool filled;
+    };
+    const Case cases[] = {
+        {FillMethod::Horizontal, 0, 0.3f, 70, 200, true},   {FillMethod::Horizontal, 0, 0.3f, 130, 200, false},
+        {FillMethod::Horizontal, 1, 0.3f, 250, 200, true},  {FillMethod::Vertical, 0, 0.25f, 160, 290, true},
+        {FillMethod::Vertical, 0, 0.25f, 160, 200, false},  {FillMethod::Radial360, 0, 0.25f, 100, 260, true},
+        {FillMethod::Radial360, 0, 0.25f, 220, 260, false}, {FillMethod::Radial360, 0, 0.25f, 100, 140, false},
+        {FillMethod::Radial90, 0, 0.5f, 90, 120, true},     {FillMethod::Radial90, 0, 0.5f, 240, 280, false},
+        {FillMethod::Radial180, 0, 0.5f, 80, 250, true},    {FillMethod::Radial180, 0, 0.5f, 240, 250, false},
+    };
+    for (const Case& k : cases) {
+        DrawList list;
+        list.push_back(Quad(nullptr, {0, 0, 320, 400}, {0, 0, 0, 1}));
+        DrawCommand f = Quad(Sprite::FromSvg(kWhiteSvg), {60, 100, 200, 200});
+        f.imageMode = DrawImageMode::Filled;
+        f.fillMethod = k.method;
+        f.fillOrigin = k.origin;
+        f.fillAmount = k.amount;
+        list.push_back(f);
+        Draw(list);
+        SCOPED_TRACE(testing::Message() << "method " << int(k.method) << " amount " << k.amount << " at " << k.x << "," << k.y);
+        EXPECT_EQ(Pixel(k.x, k.y).r > 128, k.filled);
+    }
+}
+
+TEST_F(SdlRendererTest, ClearIsSkippedOnlyWhenTheListPaintsEverythingFirst) {
+    backend.Drawer()->Clear({1, 0, 0, 1});
+    backend.Drawer()->Draw({});
+    SDL_RenderFlush(backend.Drawer()->Native());
+    EXPECT_EQ(Pixel(5, 5).r, 255);
+    DrawList cover;
+    cover.push_back(Quad(nullptr, {0, 0, 320, 400}, {0, 0, 1, 1}));
+    backend.Drawer()->Clear({1, 0, 0, 1});
+    backend.Drawer()->Draw(cover);
+    SDL_RenderFlush(backend.Drawer()->Native());
+    EXPECT_EQ(Pixel(5, 5).b, 255);
+    DrawList partial;
+    partial.push_back(Quad(nullptr, {10, 0, 310, 400}, {0, 0, 1, 1}));
+    backend.Drawer()->Clear({0, 1, 0, 1});
+    backend.Drawer()->Draw(partial);
+    SDL_RenderFlush(backend.Drawer()->Native());
+    EXPECT_EQ(Pixel(5, 5).g, 255);
+}
+
+TEST_F(SdlRendererTest, AGrowingSpriteUsesCoarseRastersAndGetsAnExactOneWhenStill) {
+    auto sprite = Sprite::FromSvg(kStarSvg);
+    for (int size = 60; size < 140; ++size) {
+        DrawList list;
+        list.push_back(Quad(sprite, {10, 10, float(size), float(size)}));
+        Draw(list);
+    }
+    // 80 sizes on a 16-pixel grid: a handful of rasters, not 80.
+    EXPECT_LE(backend.Drawer()->CachedTextureCount(), 8u);
+    const std::size_t before = backend.Drawer()->CachedTextureCount();
+    DrawList still;
+    still.push_back(Quad(sprite, {10, 10, 139, 139}));
+    Draw(still);
+    Draw(still);
+    EXPECT_EQ(backend.Drawer()->CachedTextureCount(), before + 1);
+}
+
+TEST_F(SdlRendererTest, ClipsNestAndTransparentCommandsDrawNothing) {
+    DrawList list;
+    list.push_back(Quad(nullptr, {0, 0, 320, 400}, {0, 0, 0, 1}));
+    DrawCommand outer;
+    outer.kind = DrawCommand::Kind::Clip;
+    outer.rect = {0, 0, 100, 100};
+    list.push_back(outer);
+    DrawCommand inner = outer;
+    inner.rect = {50, 50, 200, 200};
+    list.push_back(inner);
+    list.push_back(Quad(nullptr, {0, 0, 320, 400}, {1, 1, 1, 1}));
+    DrawCommand un;
+    un.kind = DrawCommand::Kind::Unclip;
+    list.push_back(un);
+    list.push_back(un);
+    list.push_back(Quad(nullptr, {200, 300, 50, 50}, {1, 0, 0, 0}));  // alpha 0
+    Draw(list);
+    EXPECT_EQ(Pixel(75, 75).r, 255);   // inside both clips
+    EXPECT_EQ(Pixel(25, 25).r, 0);     // inside the outer one only
+    EXPECT_EQ(Pixel(150, 150).r, 0);   // inside the inner one only
+    EXPECT_EQ(Pixel(220, 320).r, 0);   // the transparent square
 }
