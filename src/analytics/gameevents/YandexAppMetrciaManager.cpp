@@ -3,7 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
-#include "engine/tasks/NextFrame.h"
+#include "engine/routines/WaitFrame.h"
 
 namespace brenlow::analytics::gameevents {
 
@@ -43,7 +43,14 @@ YandexAppMetricaLifeCycleModule* YandexAppMetrciaManager::LifeCycleModule() cons
 
 engine::Task<void> YandexAppMetrciaManager::InitService(engine::CancellationToken) {
     if (auto* module = mLifeCycleModule.Get()) module->GetGameObject()->SetActive(true);
-    co_await engine::NextFrame();
+    engine::TaskCompletionSource<void> done;
+    StartRoutine(CompleteNextFrame(done));
+    return done.GetTask();
+}
+
+engine::Routine YandexAppMetrciaManager::CompleteNextFrame(engine::TaskCompletionSource<void> done) {
+    co_await engine::WaitFrame();
+    done.SetResult();
 }
 
 bool YandexAppMetrciaManager::IsFlushedAtOnce(GameEventsNames eventName) {

@@ -4,6 +4,7 @@
 #include "analytics/gameevents/YandexAppMetricaLifeCycleModule.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/tasks/TaskCompletionSource.h"
 #include "services/initordermanager/IInitOrderService.h"
 
 namespace brenlow::analytics::gameevents {
@@ -34,6 +35,8 @@ protected:
     void Awake() override;
 
 private:
+    engine::Routine CompleteNextFrame(engine::TaskCompletionSource<void> done);
+
     engine::Ref<YandexAppMetricaLifeCycleModule> mLifeCycleModule;
 };
 

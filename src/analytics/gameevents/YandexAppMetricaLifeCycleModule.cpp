@@ -40,12 +40,24 @@ void YandexAppMetricaLifeCycleModule::Register() {
 }
 
 void YandexAppMetricaLifeCycleModule::Awake() {
+    if (_isInitialized) BecomeDuplicate();
+}
+
+void YandexAppMetricaLifeCycleModule::BecomeDuplicate() {
+    mDuplicate = true;
+    engine::Destroy(GetGameObject());
+}
+
+void YandexAppMetricaLifeCycleModule::SetUpOnce() {
+    // Set up on the first activation rather than in Awake: a scene runs every Awake before any
+    // OnEnable, so by now the manager has switched this object off if it is not yet its turn.
+    if (mDuplicate || mSetUp) return;
     if (_isInitialized) {
-        mDuplicate = true;
-        engine::Destroy(GetGameObject());
+        BecomeDuplicate();
         return;
     }
     _isInitialized = true;
+    mSetUp = true;
     // Only a root object can be kept across scene loads; a child lives as long as its root.
     if (!GetTransform()->Parent()) engine::DontDestroyOnLoad(GetGameObject());
     SetupMetrica(game::GlobalGameData::IsInstallSession());
@@ -80,6 +92,7 @@ void YandexAppMetricaLifeCycleModule::ProcessCrashReports() {
 }
 
 void YandexAppMetricaLifeCycleModule::OnEnable() {
+    SetUpOnce();
     if (mDuplicate || !ExceptionsReporting || mLogListener != 0) return;
     mLogListener = engine::Log::AddListener(
         [](const std::string& message, const std::string& stackTrace, engine::LogType type) {

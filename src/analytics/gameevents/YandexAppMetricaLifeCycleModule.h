@@ -56,8 +56,11 @@ protected:
 
 private:
     static void OnLogMessage(const std::string& message, const std::string& stackTrace, int type);
+    void SetUpOnce();
+    void BecomeDuplicate();
 
     bool mDuplicate = false;
+    bool mSetUp = false;
     bool _actualPauseStatus = false;
     std::uint64_t mLogListener = 0;
 
