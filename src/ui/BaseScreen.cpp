@@ -47,8 +47,9 @@ void BaseScreen::HideLastActive(Action complete) {
             if (covered) {
                 // The new popup starts to show only once the covered one has fully hidden.
                 mShowSeq.Kill();
+                // Run after the covered popup's OnHideEvent, so listeners see it gone before the new one starts.
                 engine::Ref<BaseScreen> self(this);
-                covered->hideScreen([self, complete = std::move(complete)]() mutable {
+                covered->hideInternal(nullptr, [self, complete = std::move(complete)]() mutable {
                     if (BaseScreen* s = self.Get()) s->showSteps(std::move(complete));
                 });
                 return;
@@ -93,13 +94,15 @@ void BaseScreen::finishShow(const Action& complete) {
     OnShowDoneEvent.Invoke(this);
 }
 
-void BaseScreen::hideScreen(Action complete) {
+void BaseScreen::hideScreen(Action complete) { hideInternal(std::move(complete), nullptr); }
+
+void BaseScreen::hideInternal(Action complete, Action afterHideEvent) {
     mShowSeq.Kill();
     mShowSeq = {};
     engine::Image* fader = backgroundFaderImg.Get();
     engine::RectTransform* window = windowRt.Get();
     if (!fader && !window) {
-        finishHide(complete);
+        finishHide(complete, afterHideEvent);
         return;
     }
     mShowSeq = engine::Tweens::Sequence();
@@ -112,14 +115,17 @@ void BaseScreen::hideScreen(Action complete) {
             mShowSeq.Append(shrink);
         }
     }
-    mShowSeq.SetLink(Id()).OnComplete([this, complete = std::move(complete)] { finishHide(complete); });
+    mShowSeq.SetLink(Id()).OnComplete([this, complete = std::move(complete), after = std::move(afterHideEvent)] {
+        finishHide(complete, after);
+    });
 }
 
-void BaseScreen::finishHide(const Action& complete) {
+void BaseScreen::finishHide(const Action& complete, const Action& afterHideEvent) {
     mShowSeq = {};
     GetGameObject()->SetActive(false);
     if (complete) complete();
     OnHideEvent.Invoke(this);
+    if (afterHideEvent) afterHideEvent();
     ShowLastActive();
 }
 

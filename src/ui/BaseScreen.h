@@ -90,7 +90,8 @@ private:
     void ShowLastActive();
     void showSteps(Action complete);
     void finishShow(const Action& complete);
-    void finishHide(const Action& complete);
+    void hideInternal(Action complete, Action afterHideEvent);
+    void finishHide(const Action& complete, const Action& afterHideEvent);
     void popWindow(Action complete);
 
     static inline std::vector<engine::Ref<BaseScreen>> s_ActivePopups;

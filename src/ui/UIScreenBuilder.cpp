@@ -166,6 +166,8 @@ TScreen* PopupRoot(Transform* parent, const std::string& name, Vector2 windowSiz
     screen->backgroundFaderImg = dimmer;
     screen->windowRt = RT(window);
     screen->isPopup = true;
+    // A lighter veil than the default keeps the level readable behind a popup.
+    screen->backFadeValue = 0.55f;
     root->SetActive(false);
     return screen;
 }
@@ -296,12 +298,12 @@ void BuildPreloader(Transform* root, UIScreenBuilder::MainCanvasParts& parts) {
     // The window has no picture of its own: it only carries the indicator and the slider, which appear late.
     GameObject* content = Centered(go->GetTransform(), "Content", {0, 0}, {720, 360});
 
-    GameObject* ring = Centered(content->GetTransform(), "CircleIndicator", {0, 0}, {240, 240});
+    GameObject* ring = Centered(content->GetTransform(), "CircleIndicator", {0, 40}, {300, 300});
     auto* group = ring->AddComponent<engine::CanvasGroup>();
     auto* circle = ring->AddComponent<CirclePreloader>();
     circle->cg = group;
-    constexpr float kRadius = 92;
-    constexpr float kCell = 40;
+    constexpr float kRadius = 116;
+    constexpr float kCell = 48;
     std::vector<GameObject*> lit;
     for (int pass = 0; pass < 2; ++pass) {
         for (int i = 0; i < kPreloaderCells; ++i) {
@@ -315,6 +317,8 @@ void BuildPreloader(Transform* root, UIScreenBuilder::MainCanvasParts& parts) {
         }
     }
     for (GameObject* cell : lit) circle->activeCells.emplace_back(cell);
+    GameObject* loading = Node(ring->GetTransform(), "Loading", {0, 0}, {1, 0}, {0.5f, 1}, {0, -32}, {200, 56});
+    Label(loading, S::BodyFont(), S::kSmallSize, S::Muted(), TextAnchor::MiddleCenter, Loca("key_loading"));
     ring->SetActive(false);
 
     GameObject* sliderGo = Centered(content->GetTransform(), "PercentSlider", {0, 24}, {600, 48});
@@ -496,6 +500,10 @@ Image* UIScreenBuilder::BuildPictureStandIn(const MainCanvasParts& parts, const 
                           {-2 * S::kMargin, -2 * S::kMargin});
     // The picture goes under the check mark and the celebration: first among the area's children.
     go->GetTransform()->SetSiblingIndex(0);
+    // The camera's clear colour behind the level: the screen ground.
+    GameObject* ground = Stretch(parts.root->GetTransform(), "LevelGround");
+    ground->GetTransform()->SetSiblingIndex(0);
+    Solid(ground, S::Background(), false);
     Image* img = go->AddComponent<Image>();
     img->sprite = engine::Sprite::Load(picturePrefix + "_bg.svg");
     img->preserveAspect = true;
