@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Object.h"
 #include "engine/log/Log.h"
 #include "engine/routines/WaitFrame.h"
@@ -29,6 +30,10 @@ bool IsDropped(GameEventsNames name) {
 GameEventsAnalyticsManager* GameEventsAnalyticsManager::Instance() {
     if (sInstance && !engine::Object::IsAlive(sInstanceId)) sInstance = nullptr;
     return sInstance;
+}
+
+void GameEventsAnalyticsManager::Register() {
+    engine::ComponentRegistry::Register<GameEventsAnalyticsManager>("GameEventsAnalyticsManager");
 }
 
 void GameEventsAnalyticsManager::Awake() {

@@ -96,6 +96,8 @@ public:
     /// Events waiting in the queue.
     std::size_t QueuedCount() const;
 
+    /// Registers the component (it has no prefab fields).
+    static void Register();
     /// Replaces the cohort groups text source (null: the game state's).
     static void SetCohortTextSource(CohortTextSource source);
     /// Forgets the availability throttle (tests).

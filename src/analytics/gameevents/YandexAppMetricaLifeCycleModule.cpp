@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
 #include "engine/tasks/TaskScheduler.h"
+#include "game/BuildSettings.h"
 #include "game/GlobalGameData.h"
 #include "sdk/appmetrica/DesktopAppMetrica.h"
 
@@ -73,7 +74,8 @@ void YandexAppMetricaLifeCycleModule::SetupMetrica(bool isInstallSession) {
     engine::Log::Info(std::string("[YandexAppMetricaManager::SetupMetrica] isInstallSession:") +
                       (isInstallSession ? "True" : "False"));
     sdk::AppMetricaConfig config;
-    config.ApiKey = ApiKey;
+    // The key set on the scene object wins; otherwise the build settings' key.
+    config.ApiKey = !ApiKey.empty() ? ApiKey : game::BuildSettings::Current().ApiKey;
     config.SessionTimeoutSec = SessionTimeoutSec;
     config.Logs = false;
     config.HandleFirstActivationAsUpdate = !isInstallSession;

@@ -15,7 +15,7 @@ namespace brenlow::analytics::gameevents {
 /// one destroys its own object.
 class YandexAppMetricaLifeCycleModule : public engine::Behaviour {
 public:
-    /// The application's API key (set on the scene object from the build settings; never logged).
+    /// The application's API key; empty takes the build settings' ApiKey. Never logged or stored.
     std::string ApiKey;
     /// Forward exceptions and crash reports.
     bool ExceptionsReporting = true;

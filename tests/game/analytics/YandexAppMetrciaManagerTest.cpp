@@ -8,6 +8,7 @@
 #include "analytics/gameevents/YandexAppMetricaLifeCycleModule.h"
 #include "engine/core/Transform.h"
 #include "engine/io/Files.h"
+#include "game/BuildSettings.h"
 #include "game/GlobalGameData.h"
 #include "sdk/appmetrica/DesktopAppMetrica.h"
 #include "sdk/appmetrica/RecordingAppMetrica.h"
@@ -83,6 +84,18 @@ TEST_F(YandexAppMetrciaManagerTest, SetupLogsTheFlagAndNeverTheKey) {
     EXPECT_EQ(CountLog(engine::LogType::Info, "[YandexAppMetricaManager::SetupMetrica] isInstallSession:False"), 1);
     EXPECT_TRUE(metrica->Calls().back().Config.HandleFirstActivationAsUpdate);
     for (const auto& [line, type] : mLog) EXPECT_EQ(line.find("very-secret-key"), std::string::npos) << line;
+}
+
+TEST_F(YandexAppMetrciaManagerTest, WithoutAKeyOnTheSceneTheBuildSettingsKeyIsUsed) {
+    const brenlow::game::BuildSettings saved = brenlow::game::BuildSettings::Current();
+    brenlow::game::BuildSettings settings = saved;
+    settings.ApiKey = "key-from-settings";
+    brenlow::game::BuildSettings::Set(settings);
+    MakeSink("")->InitService(engine::CancellationToken::None);
+    ASSERT_FALSE(metrica->CallsOf("activate").empty());
+    EXPECT_EQ(metrica->CallsOf("activate")[0].Config.ApiKey, "key-from-settings");
+    brenlow::game::BuildSettings::Set(saved);
+    engine::FrameLoop::RunFrames(1);
 }
 
 TEST_F(YandexAppMetrciaManagerTest, ASecondModuleDestroysItself) {
