@@ -29,6 +29,7 @@ struct DrawCommand {
 
     // Image: a sprite mapped onto a quad. `corners` are the quad's four corners in screen pixels
     // (bottom-left, top-left, top-right, bottom-right of the sprite), so rotation and flips are free.
+    // Without a sprite the quad is filled with `color` (panels' backgrounds, faders).
     std::shared_ptr<Sprite> sprite;
     Vector2 corners[4];
     Color color;
@@ -40,7 +41,8 @@ struct DrawCommand {
     int fillOrigin = 0;
     bool fillClockwise = true;
 
-    // Text: laid out inside `rect` (screen pixels).
+    // Text: laid out inside `rect` (draw pixels: x, y is the top-left corner), wrapped at its width
+    // when `wrap` is set; `fontSize` is in pixels.
     std::string text;
     std::shared_ptr<Font> font;
     float fontSize = 32;
@@ -57,6 +59,10 @@ struct DrawCommand {
 
     // FocusOverlay: darkens everything in `rect` except a soft circle at `center` (pixels) of radius
     // `radius` (pixels); `smooth` is the soft edge width in pixels. `color` is the dark colour.
+    // The circle is clear inside radius − smooth and fully dark from the radius on (smoothstep).
+    //
+    // Clip: drawing after it is limited to `rect` (draw pixels, x, y top-left), intersected with any
+    // clip already in force; Unclip goes back to the clip before it. Clips nest like a stack.
     Vector2 center;
     float radius = 0;
     float smooth = 0;

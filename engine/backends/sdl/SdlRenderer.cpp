@@ -390,25 +390,6 @@ void SdlRenderer::DrawQuadPiece(SDL_Texture* tex, int texW, int texH, const Vect
         SDL_RenderCopyExF(mRenderer, tex, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
         return;
     }
-    const Vector2 e1 = piece[3] - piece[0], e2 = piece[1] - piece[0];
-    const float l1 = glm::length(e1), l2 = glm::length(e2);
-    if (mSoftware && l1 > 0 && l2 > 0 && std::fabs(glm::dot(e1, e2)) < 1e-3f * l1 * l2) {
-        // A turned rectangle: one rotated blit costs the software renderer less than two textured
-        // triangles (which it blends through a temporary surface each).
-        const float sx0 = tu0 * float(texW), sx1 = tu1 * float(texW);
-        const float sy0 = (1 - tv1) * float(texH), sy1 = (1 - tv0) * float(texH);
-        SDL_Rect src{static_cast<int>(std::lround(sx0)), static_cast<int>(std::lround(sy0)), 0, 0};
-        src.w = static_cast<int>(std::lround(sx1)) - src.x;
-        src.h = static_cast<int>(std::lround(sy1)) - src.y;
-        if (src.w <= 0 || src.h <= 0) return;
-        const Vector2 centre = (piece[0] + piece[2]) * 0.5f;
-        const SDL_FRect dst{centre.x - l1 * 0.5f, centre.y - l2 * 0.5f, l1, l2};
-        const double angle = std::atan2(e1.y, e1.x) * 180.0 / double(kPi);
-        // Unmirrored pictures have "up" (e2) a quarter turn anticlockwise on screen from "right" (e1).
-        const bool mirrored = e1.x * e2.y - e1.y * e2.x > 0;
-        SDL_RenderCopyExF(mRenderer, tex, &src, &dst, angle, nullptr, mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
-        return;
-    }
     SDL_Vertex v[4];
     const float tus[4] = {tu0, tu0, tu1, tu1};
     const float tvs[4] = {tv0, tv1, tv1, tv0};
@@ -860,19 +841,41 @@ void SdlRenderer::BuildPolyline(const DrawCommand& c, Vector2 offset) {
     if (idx.size() == 1) {
         arc(c.points[idx[0]], idx[0], 0, 2 * kPi, 8);
     } else {
-        for (std::size_t s = 0; s + 1 < idx.size(); ++s) {
+        // Gentle turns join the neighbouring segments at a shared mitred edge (no gap, no overlap);
+        // sharp turns end each segment square and fill the outer side with a round wedge.
+        constexpr float kMiterTurn = 0.6f;  // radians
+        const std::size_t m = idx.size();
+        auto dirOf = [&](std::size_t s) { return glm::normalize(c.points[idx[s + 1]] - c.points[idx[s]]); };
+        auto turnAt = [&](std::size_t s) {  // at interior point s (1..m-2)
+            const Vector2 da = dirOf(s - 1), db = dirOf(s);
+            return std::acos(std::clamp(da.x * db.x + da.y * db.y, -1.0f, 1.0f));
+        };
+        // Offset direction (scaled so its projection on the segment normal is 1) at the end of
+        // segment `s` that lies on point `at` (s or s + 1).
+        auto offsetAt = [&](std::size_t s, std::size_t at) {
+            const Vector2 d = dirOf(s);
+            const Vector2 nrm{-d.y, d.x};
+            if (at == 0 || at + 1 >= m || turnAt(at) >= kMiterTurn) return nrm;
+            const Vector2 da = dirOf(at - 1), db = dirOf(at);
+            Vector2 mid = Vector2{-da.y, da.x} + Vector2{-db.y, db.x};
+            const float len = glm::length(mid);
+            if (len < 1e-4f) return nrm;
+            mid /= len;
+            const float proj = mid.x * nrm.x + mid.y * nrm.y;
+            return proj > 0.5f ? mid / proj : nrm;
+        };
+        for (std::size_t s = 0; s + 1 < m; ++s) {
             const std::size_t i0 = idx[s], i1 = idx[s + 1];
             const Vector2 p0 = c.points[i0], p1 = c.points[i1];
-            const Vector2 d = glm::normalize(p1 - p0);
-            const Vector2 nrm{-d.y, d.x};
+            const Vector2 o0 = offsetAt(s, s), o1 = offsetAt(s, s + 1);
             float c0 = 0, c1 = 0;
             SDL_Color s0, s1, z0, z1;
             style(i0, c0, s0, z0);
             style(i1, c1, s1, z1);
-            const int a = push(p0 + nrm * (c0 + 1), z0), b = push(p0 + nrm * c0, s0), e = push(p0 - nrm * c0, s0),
-                      f = push(p0 - nrm * (c0 + 1), z0);
-            const int g = push(p1 + nrm * (c1 + 1), z1), h = push(p1 + nrm * c1, s1), i = push(p1 - nrm * c1, s1),
-                      j = push(p1 - nrm * (c1 + 1), z1);
+            const int a = push(p0 + o0 * (c0 + 1), z0), b = push(p0 + o0 * c0, s0), e = push(p0 - o0 * c0, s0),
+                      f = push(p0 - o0 * (c0 + 1), z0);
+            const int g = push(p1 + o1 * (c1 + 1), z1), h = push(p1 + o1 * c1, s1), i = push(p1 - o1 * c1, s1),
+                      j = push(p1 - o1 * (c1 + 1), z1);
             tri(a, b, h);
             tri(a, h, g);
             tri(b, e, i);
@@ -880,20 +883,15 @@ void SdlRenderer::BuildPolyline(const DrawCommand& c, Vector2 offset) {
             tri(e, f, j);
             tri(e, j, i);
         }
-        // Round joins on the outer side of each turn.
-        for (std::size_t s = 1; s + 1 < idx.size(); ++s) {
+        for (std::size_t s = 1; s + 1 < m; ++s) {
+            const float turn = turnAt(s);
+            if (turn < kMiterTurn) continue;
             const Vector2 p = c.points[idx[s]];
-            const Vector2 da = glm::normalize(p - c.points[idx[s - 1]]);
-            const Vector2 db = glm::normalize(c.points[idx[s + 1]] - p);
+            const Vector2 da = dirOf(s - 1), db = dirOf(s);
             const float cross = da.x * db.y - da.y * db.x;
-            const float dot = std::clamp(da.x * db.x + da.y * db.y, -1.0f, 1.0f);
-            const float turn = std::acos(dot);
-            // The wedge a slight turn leaves open is under a third of a pixel wide: nothing to fill.
-            if (turn * (widthAt(idx[s]) * 0.5f + 0.5f) < 0.3f) continue;
             const float side = cross > 0 ? -1.0f : 1.0f;
             const Vector2 na = Vector2{-da.y, da.x} * side;
-            const float a0 = std::atan2(na.y, na.x);
-            arc(p, idx[s], a0, -side * turn, 1);
+            arc(p, idx[s], std::atan2(na.y, na.x), -side * turn, 1);
         }
         // Round caps.
         {
