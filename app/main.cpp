@@ -23,6 +23,8 @@
 #include "engine/time/Clock.h"
 #include "engine/time/DateTime.h"
 #include "engine/time/Time.h"
+#include "game/GlobalGameData.h"
+#include "scenes/GameBoot.h"
 #include "sdk/appmetrica/DesktopAppMetrica.h"
 
 using namespace engine;
@@ -149,6 +151,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     quarrow::ScenarioHooks hooks;
+    // The game: component types, build settings (with --settings overrides), scenes, start-up scene.
+    if (!quarrow::GameBoot::Start(options->settingsFile)) {
+        std::fprintf(stderr, "quarrow: the build settings cannot be used; see the log\n");
+        return 1;
+    }
+    hooks.currentLevel = [] { return brenlow::game::GlobalGameData::Level(); };
+    hooks.hintCount = [] { return brenlow::game::GlobalGameData::BoosterHintCount(); };
 
     int status = 0;
     if (windowed) {
@@ -177,6 +186,7 @@ int main(int argc, char** argv) {
     }
     PlayerPrefs::Save();
     WriteState(outDir, hooks);
+    quarrow::GameBoot::Stop();
     AudioDevice::SetCurrent(nullptr);  // before the speakers close
     return status;
 }

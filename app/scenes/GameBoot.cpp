@@ -3,6 +3,9 @@
 #include "analytics/gameevents/YandexAppMetrciaManager.h"
 #include "analytics/gameevents/YandexAppMetricaLifeCycleModule.h"
 #include "engine/core/SceneManager.h"
+#include "engine/routines/RoutineScheduler.h"
+#include "engine/tasks/TaskScheduler.h"
+#include "game/RoutinerInstance.h"
 #include "engine/log/Log.h"
 #include "game/BuildSettings.h"
 #include "game/RegisterGameComponents.h"
@@ -29,6 +32,14 @@ bool GameBoot::Start(const std::string& settingsOverrideFile) {
     if (!settingsOverrideFile.empty() && !brenlow::game::BuildSettings::ApplyOverrides(settingsOverrideFile)) return false;
     engine::SceneManager::LoadSceneAsync(std::string(StartupScene::Name));
     return true;
+}
+
+void GameBoot::Stop() {
+    // The level loop never ends on its own; its frames and the scene objects go here, not at exit.
+    brenlow::game::RoutinerInstance::ClearAll();
+    engine::RoutineScheduler::StopAll();
+    engine::SceneManager::Reset();
+    engine::TaskScheduler::Reset();
 }
 
 }  // namespace quarrow

@@ -11,6 +11,8 @@ public:
     /// Registers, loads the settings and loads the start-up scene; false (with one error line) when
     /// the settings cannot be used, in which case the game is not started.
     static bool Start(const std::string& settingsOverrideFile);
+    /// Ends the game's work before the process exits: running routines and tasks, and the scenes.
+    static void Stop();
     /// Registers every game component type and both scenes (idempotent).
     static void RegisterAll();
 };
