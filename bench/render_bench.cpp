@@ -211,7 +211,7 @@ struct Bare {
             for (int k : {0, 1, 2, 0, 2, 3}) line.push_back({p[k], ink, {0, 0}});
         }
     }
-    void Frame() {
+    __attribute__((noinline)) void Frame() {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
         SDL_RenderCopy(renderer, background, nullptr, nullptr);
@@ -268,7 +268,7 @@ struct Fixture {
         }
         ready = true;
     }
-    void EngineFrame() {
+    __attribute__((noinline)) void EngineFrame() {
         backend.RenderNow();
         SDL_RenderFlush(backend.Drawer()->Native());
     }
