@@ -15,8 +15,9 @@ namespace sdk {
 namespace {
 
 DesktopAppMetrica::Observer& ObserverSlot() {
-    static DesktopAppMetrica::Observer observer;
-    return observer;
+    // Never destroyed, so an SDK that lives as long as the process can still reach it.
+    static auto* observer = new DesktopAppMetrica::Observer();
+    return *observer;
 }
 
 }  // namespace

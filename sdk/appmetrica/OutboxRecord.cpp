@@ -1,16 +1,22 @@
 #include "sdk/appmetrica/OutboxRecord.h"
 
-#include "engine/json/JsonRecord.h"
+#include "sdk/appmetrica/ParamJson.h"
 
 namespace sdk {
 
 std::string OutboxRecord::ToJsonLine() const {
-    engine::OrderedJson line = engine::OrderedJson::object();
-    line["time"] = Time.ToIsoString();
-    line["call"] = Call;
-    line["event"] = Event;
-    line["params"] = Params.ToJsonValue();
-    return engine::JsonRecord::Dump(line);
+    std::string line;
+    line.reserve(96 + Params.Size() * 24);
+    line += "{\"time\":";
+    ParamJson::AppendString(line, Time.ToIsoString());
+    line += ",\"call\":";
+    ParamJson::AppendString(line, Call);
+    line += ",\"event\":";
+    ParamJson::AppendString(line, Event);
+    line += ",\"params\":";
+    ParamJson::AppendMap(line, Params);
+    line += '}';
+    return line;
 }
 
 }  // namespace sdk

@@ -5,12 +5,13 @@
 #include "engine/json/JsonRecord.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "sdk/appmetrica/ParamJson.h"
 
 namespace brenlow::analytics::gameevents {
 
 namespace {
 
-std::string MapText(const engine::ParamMap& map) { return map.Empty() ? std::string() : map.ToJson(); }
+std::string MapText(const engine::ParamMap& map) { return map.Empty() ? std::string() : sdk::ParamJson::ToJson(map); }
 
 // Reads one stored late event; on failure `error` says why.
 std::optional<EventData> ParseLate(GameEventsNames expected, const std::string& text, std::string& error) {

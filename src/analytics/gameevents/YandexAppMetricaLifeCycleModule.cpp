@@ -1,5 +1,7 @@
 #include "analytics/gameevents/YandexAppMetricaLifeCycleModule.h"
 
+#include <utility>
+
 #include "engine/app/Application.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
@@ -13,16 +15,28 @@
 
 namespace brenlow::analytics::gameevents {
 
+std::shared_ptr<sdk::IAppMetrica>& YandexAppMetricaLifeCycleModule::_metrica() {
+    // Never destroyed: the SDK must not run its last batch while other statics are being torn down.
+    // The game goes through pause before it ends, and pausing sends the buffer.
+    static auto* metrica = new std::shared_ptr<sdk::IAppMetrica>();
+    return *metrica;
+}
+
 sdk::IAppMetrica& YandexAppMetricaLifeCycleModule::Instance() {
     std::lock_guard<std::mutex> lock(syncRoot);
     // The desktop SDK stands in for the platform binding.
-    if (!_metrica) _metrica = std::make_shared<sdk::DesktopAppMetrica>();
-    return *_metrica;
+    auto& metrica = _metrica();
+    if (!metrica) metrica = std::make_shared<sdk::DesktopAppMetrica>();
+    return *metrica;
 }
 
 void YandexAppMetricaLifeCycleModule::SetInstance(std::shared_ptr<sdk::IAppMetrica> metrica) {
-    std::lock_guard<std::mutex> lock(syncRoot);
-    _metrica = std::move(metrica);
+    std::shared_ptr<sdk::IAppMetrica> old;
+    {
+        std::lock_guard<std::mutex> lock(syncRoot);
+        old = std::exchange(_metrica(), std::move(metrica));
+    }
+    // The old instance goes (and sends what it holds) outside the lock.
 }
 
 void YandexAppMetricaLifeCycleModule::ResetForTests() {

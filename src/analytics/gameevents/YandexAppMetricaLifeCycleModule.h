@@ -65,7 +65,7 @@ private:
     std::uint64_t mLogListener = 0;
 
     static inline bool _isInitialized = false;
-    static inline std::shared_ptr<sdk::IAppMetrica> _metrica;
+    static std::shared_ptr<sdk::IAppMetrica>& _metrica();
     static inline std::mutex syncRoot;
 };
 

@@ -218,3 +218,42 @@ TEST_F(DesktopAppMetricaTest, AnUnwritableOutboxStillFeedsTheObserver) {
 }
 
 }  // namespace
+
+#include "sdk/appmetrica/ParamJson.h"
+
+namespace {
+
+TEST(ParamJsonTest, WritesTheSameTextAsTheEngineAndReadsBackLosslessly) {
+    engine::ParamMap m;
+    m.Set("plain", "level_finish");
+    m.Set("escapes", "quote \" backslash \\ tab \t newline \n bell \x07 del \x7f");
+    m.Set("unicode", "Уровень 5 — ünïcødé 中文 🎉");
+    m.Set("broken utf8", std::string("a\xC3(b\xED\xA0\x80" "c\xF0\x9F\x98" "d\xFF"));
+    m.Set("int", 42);
+    m.Set("negative", -7);
+    m.Set("big", INT64_C(9007199254740993));
+    m.Set("yes", true);
+    m.Set("no", false);
+    const double doubles[] = {0.0, 1.0, -2.5, 2.17, 0.1, 1e20, 1.5e-7, 123456789.0, 1e16, 5e-324, 1.7976931348623157e308};
+    int i = 0;
+    for (double d : doubles) m.Set("d" + std::to_string(i++), d);
+    m.Set("nan", std::nan(""));
+    EXPECT_EQ(sdk::ParamJson::ToJson(m), m.ToJson());
+
+    engine::ParamMap clean = m;
+    clean.Remove("nan");
+    clean.Remove("broken utf8");
+    auto back = engine::ParamMap::FromJson(sdk::ParamJson::ToJson(clean));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, clean);
+    EXPECT_EQ(sdk::ParamJson::ToJson({}), "{}");
+    const char* broken[] = {"\xE2\x82", "\xC0\xAF", "\xF4\x90\x80\x80", "\x80\x80x", "\xE0\x80\x80", "\xF0\x90\x80",
+                            "\xED\x9F\xBF ok", "\xC2"};
+    for (const char* text : broken) {
+        engine::ParamMap one;
+        one.Set("t", text);
+        EXPECT_EQ(sdk::ParamJson::ToJson(one), one.ToJson()) << text;
+    }
+}
+
+}  // namespace
