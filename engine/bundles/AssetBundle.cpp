@@ -19,6 +19,7 @@ namespace {
 
 int gOpen = 0;
 constexpr std::uint64_t kMaxEntryBytes = 64ull << 20;  // a level bundle is tens of kilobytes
+constexpr std::uint64_t kMaxBundleBytes = 128ull << 20;  // all entries together, unpacked
 
 std::string Lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -79,6 +80,20 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(const std::string& byte
     bundle->mName = name;
     bool ok = true;
     const zip_int64_t n = zip_get_num_entries(zip, 0);
+    // Declared sizes are summed before anything is unpacked, so many small archive entries that each
+    // unpack to a lot (a zip bomb) are refused without taking the memory.
+    std::uint64_t total = 0;
+    for (zip_int64_t i = 0; i < n; ++i) {
+        zip_stat_t st;
+        if (zip_stat_index(zip, static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) continue;
+        total += std::min<std::uint64_t>(st.size, kMaxBundleBytes + 1);
+        if (total > kMaxBundleBytes) {
+            Log::Error("[AssetBundle] " + name + ": refusing a bundle that unpacks to more than " +
+                       std::to_string(kMaxBundleBytes >> 20) + " MB");
+            zip_discard(zip);
+            return nullptr;
+        }
+    }
     for (zip_int64_t i = 0; i < n && ok; ++i) {
         zip_stat_t st;
         if (zip_stat_index(zip, static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME)) {

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/EnumNames.h"
@@ -25,8 +29,16 @@ struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_
     static void Remap(T&, const RefRemap&) {}
     static bool Read(T& v, const nlohmann::json& j, const FieldContext&, std::string& error) {
         if (!j.is_number()) return (error = "expected a number"), false;
+        // Out-of-range values are refused rather than wrapped or turned into infinities.
         if constexpr (std::is_integral_v<T>) {
             if (!j.is_number_integer() && !j.is_number_unsigned()) return (error = "expected an integer"), false;
+            const bool fits = j.is_number_unsigned() ? std::in_range<T>(j.get<std::uint64_t>()) : std::in_range<T>(j.get<std::int64_t>());
+            if (!fits) return (error = "number out of range"), false;
+        } else {
+            const double d = j.get<double>();
+            if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max())) {
+                return (error = "number out of range"), false;
+            }
         }
         v = j.get<T>();
         return true;

@@ -162,8 +162,11 @@ GameObject* Instantiate(const GameObject* original, Transform* parent) {
         Scene* target = SceneManager::CreationScene();
         if (target && target->IsTemplateStore()) target = SceneManager::ActiveScene();
         SceneManager::CreationScope scope(target);
-        root = CloneTree(original, parent, map, cloned);
+        // The copy is parented only once it is complete: the parent may lie inside the original, whose
+        // children must not change while they are copied.
+        root = CloneTree(original, nullptr, map, cloned);
     }
+    if (parent) root->GetTransform()->SetParent(parent, false);
     for (auto& [component, type] : cloned) {
         for (const FieldInfo& f : type->fields) f.remap(*component, map);
     }

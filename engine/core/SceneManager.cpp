@@ -25,6 +25,7 @@ struct Scenes {
     std::map<std::string, SceneManager::Builder> builders;
     std::vector<PendingLoad> pending;
     Scene* creation = nullptr;
+    bool loading = false;  // a load is being carried out
 };
 
 }  // namespace
@@ -60,6 +61,14 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
 
 void SceneManager::ProcessPendingLoad() {
     Scenes& s = S();
+    // A load asked for by the scene being built (its builder or an Awake) waits until that one is done;
+    // carrying it out inside would free the scene the outer load is still filling.
+    if (s.loading) return;
+    s.loading = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{s.loading};
     while (!s.pending.empty()) {
         PendingLoad load = std::move(s.pending.front());
         s.pending.erase(s.pending.begin());

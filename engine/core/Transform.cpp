@@ -72,11 +72,16 @@ Vector3 Transform::LossyScale() const { return mParent ? mParent->LossyScale() *
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == mParent) return;
+    GameObject* go = GetGameObject();
+    // Destroy hooks run while the tree is taken apart; objects may neither leave nor join it then.
+    if (go->mDestroying || (parent && parent->GetGameObject()->mDestroying)) {
+        Log::Error("[Transform::SetParent] \"" + go->Name() + "\" cannot be re-parented while it or its new parent is being destroyed");
+        return;
+    }
     if (parent && parent->IsChildOf(this)) {
         Log::Error("[Transform::SetParent] cannot parent \"" + GetGameObject()->Name() + "\" under its own descendant");
         return;
     }
-    GameObject* go = GetGameObject();
     const bool wasActive = go->ActiveInHierarchy();
     const Vector3 worldPos = Position();
     const Quaternion worldRot = Rotation();

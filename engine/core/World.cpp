@@ -75,6 +75,14 @@ void World::CallDisable(Behaviour* b) {
 void World::AdoptNewObject(GameObject* go, Transform* parent) {
     WorldData& w = W();
     ++w.objectCount;
+    if (parent && parent->GetGameObject()->mDestroying) {
+        // A child made by a destroy hook under a dying object would outlive the memory of its parent.
+        Log::Error("[GameObject] \"" + go->Name() + "\" cannot be created under \"" + parent->GetGameObject()->Name() +
+                   "\", which is being destroyed; it is made a root");
+        go->mScene = parent->GetGameObject()->GetScene();
+        go->mScene->mRoots.push_back(go);
+        return;
+    }
     Scene* scene = parent ? parent->GetGameObject()->GetScene() : SceneManager::CreationScene();
     go->mScene = scene;
     if (parent) {
@@ -123,11 +131,17 @@ void World::EndBatch() {
 
 void World::OnActiveChanged(GameObject* go, bool wasActiveInHierarchy) {
     const bool now = go->ActiveInHierarchy();
-    if (now == wasActiveInHierarchy || W().batchDepth > 0) return;
+    if (now == wasActiveInHierarchy) return;
     std::vector<GameObject*> objects;
     CollectTree(go, objects, now);
     std::vector<ObjectId> ids;
     CollectBehaviours(objects, ids);
+    if (now && W().batchDepth > 0) {
+        // Awake/OnEnable wait for the end of the batch; objects that already ran are enabled there too.
+        W().batchComponents.insert(W().batchComponents.end(), ids.begin(), ids.end());
+        return;
+    }
+    // Switching off is never deferred: an object that already runs must get its OnDisable now.
     if (now) {
         for (ObjectId id : ids) {
             Behaviour* b = AsBehaviour(id);
@@ -149,8 +163,12 @@ void World::OnActiveChanged(GameObject* go, bool wasActiveInHierarchy) {
 }
 
 void World::OnEnabledChanged(Behaviour* b, bool wasEnabled) {
-    if (wasEnabled == b->mEnabled || W().batchDepth > 0) return;
+    if (wasEnabled == b->mEnabled) return;
     if (!b->GetGameObject()->ActiveInHierarchy()) return;
+    if (b->mEnabled && W().batchDepth > 0) {
+        W().batchComponents.push_back(b->Id());
+        return;
+    }
     if (b->mEnabled) {
         if (!b->mAwoken) return;
         if (!b->mEnabledCalled) CallEnable(b);
@@ -170,7 +188,13 @@ void World::RequestDestroy(Object* object) {
         // The whole subtree stops running now; it is destroyed with its root at the end of the frame.
         std::vector<GameObject*> objects;
         CollectTree(go, objects, false);
-        for (GameObject* o : objects) o->mPendingDestroy = true;
+        // Each object is listed, so one moved out of the tree before the end of the frame (it no
+        // longer runs) is destroyed as well; the rest are gone with the root by the time they come up.
+        for (GameObject* o : objects) {
+            o->mPendingDestroy = true;
+            w.pendingDestroy.push_back(o->Id());
+        }
+        return;
     } else if (auto* c = dynamic_cast<Component*>(object)) {
         if (c == c->GetGameObject()->GetTransform()) {
             Log::Error("[Destroy] a transform cannot be destroyed on its own; destroy its game object");
@@ -283,17 +307,29 @@ void World::MoveRootToScene(GameObject* root, Scene* scene) {
 }
 
 void World::DestroySceneRoots(Scene* scene) {
+    // Destroy hooks may add roots (objects spawned on destroy); they go with the scene as well.
     while (!scene->mRoots.empty()) {
         GameObject* root = scene->mRoots.back();
-        const std::size_t before = scene->mRoots.size();
+        const ObjectId id = root->Id();
         DestroyNow(root);
-        if (scene->mRoots.size() == before) scene->mRoots.pop_back();  // already being destroyed
+        if (Object::Find(id)) {
+            // Already being destroyed by an outer pass: drop it from the list, which that pass would do.
+            auto& roots = scene->mRoots;
+            roots.erase(std::remove(roots.begin(), roots.end(), root), roots.end());
+        }
     }
 }
 
 void World::Clear() {
-    for (Scene* scene : {SceneManager::ActiveScene(), SceneManager::DontDestroyOnLoadScene(), SceneManager::TemplateStore()}) {
-        if (scene) DestroySceneRoots(scene);
+    // Destroy hooks of one scene may spawn objects into another; go round until all are empty.
+    for (bool again = true; again;) {
+        again = false;
+        for (Scene* scene : {SceneManager::ActiveScene(), SceneManager::DontDestroyOnLoadScene(), SceneManager::TemplateStore()}) {
+            if (scene && !scene->mRoots.empty()) {
+                DestroySceneRoots(scene);
+                again = true;
+            }
+        }
     }
     WorldData& w = W();
     w.pendingDestroy.clear();

@@ -1,6 +1,8 @@
 #include "engine/prefab/PrefabReader.h"
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -19,6 +21,8 @@ namespace {
 
 using nlohmann::json;
 
+constexpr int kMaxDepth = 256;
+
 struct PendingObject {
     GameObject* go;
     const json* node;
@@ -36,14 +40,14 @@ public:
 
     GameObject* Run(const json& doc) {
         if (!doc.is_object()) return Fail("", "the document is not a JSON object");
-        if (!doc.contains("prefab") || !doc["prefab"].is_number_integer() || doc["prefab"].get<int>() != 1) {
+        if (!doc.contains("prefab") || !doc["prefab"].is_number_integer() || doc["prefab"].get<std::int64_t>() != 1) {
             return Fail("", "\"prefab\": 1 is missing (unknown format version)");
         }
         if (!doc.contains("root") || !doc["root"].is_object()) return Fail("", "\"root\" object is missing");
         GameObject* root = nullptr;
         {
             SceneManager::CreationScope scope(SceneManager::TemplateStore());
-            root = MakeObject(doc["root"], nullptr, "");
+            root = MakeObject(doc["root"], nullptr, "", 0);
         }
         if (root && !mFailed) AddComponents();
         if (root && !mFailed) ReadFields();
@@ -71,7 +75,9 @@ private:
         return true;
     }
 
-    GameObject* MakeObject(const json& node, Transform* parent, const std::string& parentPath) {
+    GameObject* MakeObject(const json& node, Transform* parent, const std::string& parentPath, int depth) {
+        // Objects are read (and later copied and destroyed) recursively; a hostile file must not exhaust the stack.
+        if (depth >= kMaxDepth) return Fail(parentPath, "objects are nested too deep (more than " + std::to_string(kMaxDepth) + " levels)");
         if (!node.is_object()) return Fail(parentPath, "a child is not an object");
         if (!node.contains("name") || !node["name"].is_string()) return Fail(parentPath, "an object has no \"name\"");
         const std::string name = node["name"].get<std::string>();
@@ -103,7 +109,7 @@ private:
             go->SetTag(node["tag"].get<std::string>());
         }
         if (node.contains("layer")) {
-            if (!node["layer"].is_number_integer() || node["layer"].get<int>() < 0 || node["layer"].get<int>() > 31) {
+            if (!node["layer"].is_number_integer() || node["layer"].get<std::int64_t>() < 0 || node["layer"].get<std::int64_t>() > 31) {
                 return Fail(path, "\"layer\" must be a whole number 0..31");
             }
             go->SetLayer(node["layer"].get<int>());
@@ -144,7 +150,7 @@ private:
         if (node.contains("children")) {
             if (!node["children"].is_array()) return Fail(path, "\"children\" must be a list");
             for (const json& child : node["children"]) {
-                if (!MakeObject(child, go->GetTransform(), path)) return nullptr;
+                if (!MakeObject(child, go->GetTransform(), path, depth + 1)) return nullptr;
             }
         }
         return go;
