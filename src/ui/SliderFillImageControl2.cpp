@@ -45,7 +45,8 @@ void SliderFillImageControl2::prepareFor(float v) {
 void SliderFillImageControl2::SetValue(int percent) {
     curPercent = lastPercent = percent;
     if (engine::Text* t = sliderText.Get()) t->SetText(std::to_string(percent) + "%");
-    const float v = float(percent) * 0.01f;
+    // Divided rather than multiplied by 0.01, so 10 % lands exactly on a threshold of 0.1.
+    const float v = float(percent) / 100.0f;
     engine::Image* img = fillImage();
     const bool below = v < value;
     const bool imageBelow = img ? img->type == typeLess && typeLess != typeGreater : false;

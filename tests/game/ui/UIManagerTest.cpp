@@ -2,8 +2,10 @@
 
 #include "ScreensTestSupport.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/GlobalGameData.h"
 #include "ui/BoosterHintBtn.h"
