@@ -10,8 +10,8 @@
 #include "game/BuildSettings.h"
 #include "game/RegisterGameComponents.h"
 #include "localization/LocaHelper.h"
-#include "scenes/MainScene.h"
-#include "scenes/StartupScene.h"
+#include "game/scenes/MainScene.h"
+#include "game/scenes/StartupScene.h"
 #include "ui/RegisterUIScreenComponents.h"
 
 namespace quarrow {
@@ -22,15 +22,15 @@ void GameBoot::RegisterAll() {
     brenlow::analytics::gameevents::YandexAppMetricaLifeCycleModule::Register();
     brenlow::localization::LocaHelper::Register();
     brenlow::game::RegisterGameComponents();
-    engine::SceneManager::RegisterScene(std::string(StartupScene::Name), &StartupScene::Build);
-    engine::SceneManager::RegisterScene(std::string(MainScene::Name), &MainScene::Build);
+    engine::SceneManager::RegisterScene(std::string(brenlow::game::StartupScene::Name), &brenlow::game::StartupScene::Build);
+    engine::SceneManager::RegisterScene(std::string(brenlow::game::MainScene::Name), &brenlow::game::MainScene::Build);
 }
 
 bool GameBoot::Start(const std::string& settingsOverrideFile) {
     RegisterAll();
     if (!brenlow::game::BuildSettings::Load()) return false;
     if (!settingsOverrideFile.empty() && !brenlow::game::BuildSettings::ApplyOverrides(settingsOverrideFile)) return false;
-    engine::SceneManager::LoadSceneAsync(std::string(StartupScene::Name));
+    engine::SceneManager::LoadSceneAsync(std::string(brenlow::game::StartupScene::Name));
     return true;
 }
 

@@ -1,4 +1,4 @@
-#include "scenes/MainScene.h"
+#include "game/scenes/MainScene.h"
 
 #include "ads/AdsManager.h"
 #include "analytics/gameevents/GameEventsAnalyticsManager.h"
@@ -17,9 +17,8 @@
 #include "services/initordermanager/ServicesInitOrderManager.h"
 #include "ui/UIScreenBuilder.h"
 
-namespace quarrow {
+namespace brenlow::game {
 
-using namespace brenlow;
 using engine::GameObject;
 
 void MainScene::Build() {
@@ -60,4 +59,4 @@ void MainScene::Build() {
     root->SetActive(true);
 }
 
-}  // namespace quarrow
+}  // namespace brenlow::game

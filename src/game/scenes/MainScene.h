@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace quarrow {
+namespace brenlow::game {
 
 /// The main scene: every long-lived service object under the wiring root, and the interface canvas.
 class MainScene {
@@ -13,4 +13,4 @@ public:
     static void Build();
 };
 
-}  // namespace quarrow
+}  // namespace brenlow::game

@@ -1,12 +1,12 @@
-#include "scenes/StartupScene.h"
+#include "game/scenes/StartupScene.h"
 
 #include <string>
 
-#include "scenes/MainScene.h"
+#include "game/scenes/MainScene.h"
 #include "ui/UIScreenBuilder.h"
 
-namespace quarrow {
+namespace brenlow::game {
 
 void StartupScene::Build() { brenlow::ui::UIScreenBuilder::BuildPrestartScreen(std::string(MainScene::Name)); }
 
-}  // namespace quarrow
+}  // namespace brenlow::game

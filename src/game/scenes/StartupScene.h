@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace quarrow {
+namespace brenlow::game {
 
 /// The start-up scene: the pre-start screen, which loads the main scene on its first frame.
 class StartupScene {
@@ -13,4 +13,4 @@ public:
     static void Build();
 };
 
-}  // namespace quarrow
+}  // namespace brenlow::game

@@ -1,0 +1,80 @@
+#include "game/scenes/MainScene.h"
+
+#include "SpineFixture.h"
+#include "analytics/gameevents/GameEventsAnalyticsManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "game/BuildSettings.h"
+#include "game/GamePlayController.h"
+#include "game/MainController.h"
+#include "game/RegisterGameComponents.h"
+#include "game/scenes/StartupScene.h"
+#include "ui/GamePrestartScreen.h"
+#include "engine/ui/Button.h"
+#include "ui/GlobalBackground.h"
+#include "ui/NextLevelScreen.h"
+#include "ui/RegisterUIScreenComponents.h"
+#include "ui/UIManager.h"
+
+namespace {
+
+using brenlow::game::MainController;
+
+class MainSceneTest : public spine_test::SpineFixture {
+protected:
+    void SetUp() override {
+        SpineFixture::SetUp();
+        engine::Application::SetDataPath(QUARROW_SOURCE_DIR);
+        engine::Application::SetPersistentDataPath((mRoot / "persistent").string());
+        brenlow::ui::RegisterUIScreenComponents();
+        brenlow::game::RegisterGameComponents();
+        ASSERT_TRUE(brenlow::game::BuildSettings::Load());
+        engine::SceneManager::RegisterScene("startup", &brenlow::game::StartupScene::Build);
+        engine::SceneManager::RegisterScene("main", &brenlow::game::MainScene::Build);
+    }
+    void TearDown() override {
+        SpineFixture::TearDown();
+        engine::Application::SetPersistentDataPath("");
+    }
+};
+
+TEST_F(MainSceneTest, ColdStartFromTheStartupSceneToTheFirstLevel) {
+    engine::SceneManager::LoadSceneAsync("startup");
+    MainController* main = nullptr;
+    for (int i = 0; i < 600 && !(main && main->InLevel()); ++i) {
+        engine::FrameLoop::RunFrames(1);
+        if (!main) main = engine::FindObjectOfType<MainController>();
+    }
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(main->InLevel());
+    EXPECT_FALSE(main->StartRefused());
+    EXPECT_EQ(brenlow::game::GlobalGameData::Level(), 1);
+    // The pre-start screen is gone and the fader uncovered the level.
+    EXPECT_FALSE(brenlow::ui::GamePrestartScreen::Instance());
+    ASSERT_TRUE(brenlow::ui::UIManager::Instance());
+    ASSERT_TRUE(brenlow::ui::UIManager::Instance()->globalBack.Get());
+    EXPECT_FALSE(brenlow::ui::UIManager::Instance()->globalBack.Get()->IsShowed());
+    // The wiring gave the play controller its loader, and the ordered start ran each service once.
+    ASSERT_TRUE(main->GamePlayController());
+    EXPECT_TRUE(main->GamePlayController()->DLCLoader());
+    EXPECT_EQ(CountLines("[ServicesInitializer] service: YandexAppMetrciaManager; init secs:"), 1);
+    EXPECT_EQ(CountLines("[ServicesInitializer] service: GameEventsAnalyticsManager; init secs:"), 1);
+    EXPECT_EQ(CountLines("[ServicesInitializer] service: AdsManager; init secs:"), 1);
+    EXPECT_EQ(CountLines("\"EventName\":\"level_start\""), 1);
+    EXPECT_EQ(CountLines("[RootDI]"), 0);  // nothing missing
+    // A solved level waits for the next-level button, then moves on to level 2 behind the fader.
+    main->GamePlayController()->Finish(brenlow::game::GamePlayController::FinishResults::Success);
+    engine::FrameLoop::RunSeconds(2);
+    EXPECT_FALSE(main->InLevel());
+    EXPECT_EQ(brenlow::game::GlobalGameData::Level(), 1);
+    auto* next = engine::FindObjectOfType<brenlow::ui::NextLevelScreen>();
+    ASSERT_TRUE(next && next->btn.Get());
+    ASSERT_TRUE(next->btn.Get()->IsInteractable());
+    next->btn.Get()->onClick.Invoke();
+    for (int i = 0; i < 600 && !main->InLevel(); ++i) engine::FrameLoop::RunFrames(1);
+    EXPECT_TRUE(main->InLevel());
+    EXPECT_EQ(brenlow::game::GlobalGameData::Level(), 2);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("bernlow_quarrow_level"), 2);
+}
+
+}  // namespace
