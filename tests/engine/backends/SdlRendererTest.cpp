@@ -375,3 +375,20 @@ TEST_F(SdlRendererTest, ClipsNestAndTransparentCommandsDrawNothing) {
     EXPECT_EQ(Pixel(150, 150).r, 0);   // inside the inner one only
     EXPECT_EQ(Pixel(220, 320).r, 0);   // the transparent square
 }
+
+TEST_F(SdlRendererTest, ABrokenPictureIsReportedOnceAndDrawsNothing) {
+    // A PNG header followed by nothing: the size reads fine, the decoding fails.
+    const std::vector<std::uint8_t> truncated = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                                 0, 0, 0, 16, 0, 0, 0, 16, 8, 6, 0, 0, 0};
+    auto broken = Sprite::FromPng(truncated);
+    ASSERT_NE(broken, nullptr);
+    DrawList list;
+    list.push_back(Quad(nullptr, {0, 0, 320, 400}, {0, 0, 0, 1}));
+    list.push_back(Quad(broken, {10, 10, 100, 100}));
+    const std::uint64_t lines = Log::LineCount();
+    Draw(list);
+    Draw(list);
+    Draw(list);
+    EXPECT_EQ(Log::LineCount() - lines, 1u);
+    EXPECT_EQ(Pixel(50, 50).r, 0);
+}
