@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "LevelSceneFixture.h"
+#include "engine/log/Log.h"
+#include "game/TargetNameRule.h"
+#include "localization/VexTools.h"
+
+using brenlow::game::GameSceneManager;
+using brenlow::game::TopWrongColliderTries;
+using engine::Vector2;
+
+namespace {
+
+class GameSceneManagerTest : public quarrow::test::LevelSceneFixture {
+protected:
+    /// Subscribes counters to the scene's events.
+    void Watch(GameSceneManager* mgr) {
+        mgr->OnLevelCompleteEvent().Add(&completes, [this] { ++completes; });
+        mgr->OnStartDrawEvent().Add(&starts, [this] { ++starts; });
+        mgr->OnEndDrawEvent().Add(&ends, [this] { ++ends; });
+    }
+    int completes = 0, starts = 0, ends = 0;
+};
+
+// A corridor along y = 256 from x = 40 to 472 with five targets on it.
+const engine::Vector4 kCorridor{40, 226, 472, 286};
+const std::vector<quarrow::test::LevelSceneFixture::TargetSpec> kFive = {
+    {"circle_id1", {80, 256}}, {"circle_id2", {160, 256}}, {"circle_id3", {256, 256}},
+    {"circle_id4", {352, 256}}, {"circle_id5", {432, 256}}};
+
+struct JudgementCase {
+    const char* name;
+    std::vector<quarrow::test::LevelSceneFixture::TargetSpec> targets;
+    std::vector<std::vector<Vector2>> strokes;  // a single point is a tap
+    bool solved;
+    int wrongTries;
+    std::vector<TopWrongColliderTries> misses;  // in creation order
+    int topWrongId;
+};
+
+std::vector<JudgementCase> JudgementCases() {
+    return {
+        {"touches every target but leaves the region once",
+         kFive,
+         {{{80, 256}, {160, 256}, {256, 256}, {256, 320}, {256, 256}, {352, 256}, {432, 256}}},
+         false, 1, {}, -1},
+        {"stays inside but misses two of five",
+         kFive,
+         {{{80, 256}, {120, 256}, {120, 232}, {200, 232}, {256, 256}, {300, 256}, {300, 280}, {400, 280}, {432, 256}}},
+         false, 1, {{2, 1}, {4, 1}}, 2},
+        {"tap on the only target solves it", {{"circle_id1", {256, 256}}}, {{{256, 256}}}, true, 0, {}, -1},
+        {"touching one target twice counts it once",
+         {{"circle_id1", {100, 256}}, {"circle_id2", {400, 256}}},
+         {{{100, 256}, {200, 256}, {100, 256}}},
+         false, 1, {{2, 1}}, 2},
+        {"a scene without targets is solved by a stroke inside", {}, {{{100, 256}, {300, 256}}}, true, 0, {}, -1},
+        {"a scene without targets is not solved by a stroke that leaves", {}, {{{100, 256}, {100, 400}}}, false, 1, {}, -1},
+        {"equal misses name the target missed first",
+         {{"circle_id7", {100, 256}}, {"circle_id3", {400, 256}}},
+         {{{400, 256}, {380, 256}}, {{100, 256}, {120, 256}}},
+         false, 2, {{7, 1}, {3, 1}}, 7},
+        {"equal misses the other way round",
+         {{"circle_id7", {100, 256}}, {"circle_id3", {400, 256}}},
+         {{{100, 256}, {120, 256}}, {{400, 256}, {380, 256}}},
+         false, 2, {{3, 1}, {7, 1}}, 3},
+        {"the most missed target wins over the first missed",
+         {{"circle_id7", {100, 256}}, {"circle_id3", {400, 256}}},
+         {{{400, 256}}, {{100, 256}}, {{100, 256}}},
+         false, 3, {{7, 1}, {3, 2}}, 3},
+        {"a wrong try and then a solving stroke",
+         {{"circle_id1", {100, 256}}, {"circle_id2", {400, 256}}},
+         {{{100, 256}, {200, 256}}, {{100, 256}, {400, 256}}},
+         true, 1, {{2, 1}}, 2},
+    };
+}
+
+TEST_F(GameSceneManagerTest, JudgesStrokes) {
+    for (const JudgementCase& c : JudgementCases()) {
+        SCOPED_TRACE(c.name);
+        engine::SceneManager::Reset();
+        SetUp();
+        completes = starts = ends = 0;
+        GameSceneManager* mgr = MakeScene(kCorridor, c.targets);
+        Watch(mgr);
+        InitAndWait(mgr);
+        ASSERT_TRUE(mgr->CanInput());
+        for (const auto& s : c.strokes) {
+            if (s.size() == 1) {
+                Tap(s[0]);
+            } else {
+                Stroke(s);
+            }
+        }
+        EXPECT_EQ(completes, c.solved ? 1 : 0);
+        EXPECT_EQ(starts, static_cast<int>(c.strokes.size()));
+        EXPECT_EQ(ends, static_cast<int>(c.strokes.size()));
+        EXPECT_EQ(mgr->WrongTryCount(), c.wrongTries);
+        ASSERT_EQ(mgr->TopWrongColliderNames().size(), c.misses.size());
+        for (std::size_t i = 0; i < c.misses.size(); ++i) {
+            EXPECT_EQ(mgr->TopWrongColliderNames()[i].ItemID, c.misses[i].ItemID) << i;
+            EXPECT_EQ(mgr->TopWrongColliderNames()[i].Count, c.misses[i].Count) << i;
+        }
+        EXPECT_EQ(mgr->TopWrongColliderID(), c.topWrongId);
+        EXPECT_TRUE(mgr->CheckedColliders().empty());
+        EXPECT_FALSE(mgr->WasOut());
+        EXPECT_EQ(mgr->CanInput(), !c.solved);
+        EXPECT_EQ(mgr->GameLayerGO->ActiveSelf(), !c.solved);
+        EXPECT_EQ(mgr->AnimationLayerGO->ActiveSelf(), c.solved);
+    }
+}
+
+TEST_F(GameSceneManagerTest, FollowsTheStrokeFrameByFrame) {
+    GameSceneManager* mgr = MakeScene(kCorridor, kFive);
+    Watch(mgr);
+    InitAndWait(mgr);
+    engine::Input::QueuePointer(ToScreen({150, 256}), true);
+    engine::FrameLoop::RunFrames(1);
+    EXPECT_TRUE(mgr->StateDown());
+    EXPECT_EQ(starts, 1);
+    ASSERT_EQ(mgr->CheckedColliders().size(), 1u);
+    EXPECT_EQ(mgr->CheckedColliders()[0]->GetGameObject()->Name(), "circle_id2");
+    // Moving back over the same target and on to the first keeps touch order and takes each once.
+    for (float x : {160.0f, 150.0f, 120.0f, 80.0f}) {
+        engine::Input::QueuePointer(ToScreen({x, 256}), true);
+        engine::FrameLoop::RunFrames(1);
+    }
+    ASSERT_EQ(mgr->CheckedColliders().size(), 2u);
+    EXPECT_EQ(mgr->CheckedColliders()[1]->GetGameObject()->Name(), "circle_id1");
+    EXPECT_FALSE(mgr->WasOut());
+    engine::Input::QueuePointer(ToScreen({80, 400}), true);
+    engine::FrameLoop::RunFrames(1);
+    EXPECT_TRUE(mgr->WasOut());
+    engine::Input::QueuePointer(ToScreen({80, 256}), true);
+    engine::FrameLoop::RunFrames(1);
+    EXPECT_TRUE(mgr->WasOut()) << "once out, the stroke stays out";
+    engine::Input::QueuePointer(ToScreen({80, 256}), false);
+    engine::FrameLoop::RunFrames(1);
+    EXPECT_FALSE(mgr->StateDown());
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(mgr->WrongTryCount(), 1);
+    // A stroke that left still counts the targets it did not touch.
+    ASSERT_EQ(mgr->TopWrongColliderNames().size(), 3u);
+    EXPECT_EQ(mgr->TopWrongColliderNames()[0].ItemID, 3);
+    EXPECT_EQ(mgr->TopWrongColliderNames()[2].ItemID, 5);
+}
+
+TEST_F(GameSceneManagerTest, IgnoresStrokesWhileInputIsOff) {
+    GameSceneManager* mgr = MakeScene(kCorridor, {{"circle_id1", {256, 256}}});
+    Watch(mgr);
+    mgr->InitForGame(cam, area);
+    EXPECT_FALSE(mgr->CanInput()) << "input waits for the set-up frame";
+    Tap({256, 256});
+    EXPECT_EQ(starts, 0);
+    ASSERT_TRUE(mgr->CanInput());
+    mgr->SetCanInput(false);
+    Stroke({{256, 256}, {300, 256}});
+    EXPECT_EQ(starts, 0);
+    EXPECT_EQ(completes, 0);
+    // A finger pressed while input was off and lifted after it came on is no try at all.
+    engine::Input::QueuePointer(ToScreen({256, 256}), true);
+    engine::FrameLoop::RunFrames(1);
+    mgr->SetCanInput(true);
+    engine::Input::QueuePointer(ToScreen({256, 256}), false);
+    engine::FrameLoop::RunFrames(1);
+    EXPECT_EQ(ends, 0);
+    EXPECT_EQ(completes, 0);
+    EXPECT_EQ(mgr->WrongTryCount(), 0);
+}
+
+TEST_F(GameSceneManagerTest, HintPointsComeOutInIdOrder) {
+    GameSceneManager* mgr = MakeScene(kCorridor, {{"circle_id1", {256, 256}}},
+                                      {{2, {300, 250}}, {0, {100, 250}}, {3, {400, 250}}, {1, {200, 250}}});
+    InitAndWait(mgr);
+    const std::vector<engine::Vector3> expected = {{100, 250, 0}, {200, 250, 0}, {300, 250, 0}, {400, 250, 0}};
+    EXPECT_EQ(mgr->HintPointsList(), expected);
+    // A second set-up starts the lists over.
+    InitAndWait(mgr);
+    EXPECT_EQ(mgr->HintPointsList(), expected);
+    EXPECT_EQ(mgr->CollidersList().size(), 1u);
+}
+
+TEST_F(GameSceneManagerTest, FitsTheCameraToTheScene) {
+    GameSceneManager* mgr = MakeScene(kCorridor, {});
+    mgr->InitForGame(cam, area);
+    const auto s = vextools::VexTools::GetGameSizeSettingsBySceneWidth(512);
+    EXPECT_FLOAT_EQ(cam->orthographicSize, s.CamOrthoSize);
+    EXPECT_FLOAT_EQ(cam->rect.width, s.CamRectWidth);
+    EXPECT_EQ(cam->GetTransform()->LocalPosition(), engine::Vector3(256, 256, -10));
+    EXPECT_EQ(GameSceneManager::GameCamera.Get(), cam);
+    EXPECT_FLOAT_EQ(mgr->CameraOrtoSize(), s.CamOrthoSize);
+    EXPECT_EQ(mgr->SceneResolution(), Vector2(512, 512));
+    EXPECT_FALSE(mgr->AnimationLayerGO->ActiveSelf());
+    EXPECT_TRUE(mgr->GameLayerGO->ActiveSelf());
+}
+
+TEST_F(GameSceneManagerTest, TargetsWithoutANumberCountUnderMinusOneWithOneWarning) {
+    std::vector<std::string> warnings;
+    const auto listener = engine::Log::AddListener([&warnings](const std::string& msg, const std::string&, engine::LogType type) {
+        if (type == engine::LogType::Warning) warnings.push_back(msg);
+    });
+    GameSceneManager* mgr = MakeScene(kCorridor, {{"circle_id1", {100, 256}}, {"decoy", {400, 256}}, {"spot_x", {300, 256}}});
+    InitAndWait(mgr);
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_NE(warnings[0].find("\"decoy\""), std::string::npos);
+    EXPECT_NE(warnings[1].find("\"spot_x\""), std::string::npos);
+    Stroke({{100, 256}, {150, 256}});
+    Stroke({{100, 256}, {150, 256}});
+    engine::Log::RemoveListener(listener);
+    EXPECT_EQ(warnings.size(), 2u) << "strokes add no further warnings";
+    ASSERT_EQ(mgr->TopWrongColliderNames().size(), 1u);
+    EXPECT_EQ(mgr->TopWrongColliderNames()[0].ItemID, -1);
+    EXPECT_EQ(mgr->TopWrongColliderNames()[0].Count, 4) << "both unnamed targets, twice";
+    EXPECT_EQ(mgr->TopWrongColliderID(), -1);
+}
+
+TEST_F(GameSceneManagerTest, DestroyingTheSceneLetsGoOfTheDrawingArea) {
+    GameSceneManager* mgr = MakeScene(kCorridor, {{"circle_id1", {256, 256}}});
+    InitAndWait(mgr);
+    EXPECT_EQ(area->OnDownEvent.Count(), 1u);
+    EXPECT_EQ(area->OnUpEvent.Count(), 1u);
+    mgr->InitForGame(cam, area);
+    EXPECT_EQ(area->OnDownEvent.Count(), 1u) << "a repeated set-up does not subscribe twice";
+    mgr->DestroyScene();
+    engine::FrameLoop::RunFrames(1);
+    EXPECT_EQ(engine::GameObject::Find("lvl_test"), nullptr);
+    EXPECT_TRUE(area->OnDownEvent.Empty());
+    EXPECT_TRUE(area->OnUpEvent.Empty());
+}
+
+struct NameCase {
+    const char* name;
+    std::optional<int> id;
+};
+
+TEST(TargetNameRule, ReadsTheNumberFromTheSecondPiece) {
+    const NameCase cases[] = {
+        {"circle_id12", 12}, {"collider_ID3.old", 3}, {"circle_ id 4 _x", 4}, {"a_7", 7},  {"a_-2", -2},
+        {"circle", std::nullopt}, {"circle_", std::nullopt}, {"circle_idx", std::nullopt}, {"circle_iidd1", std::nullopt},
+        {"_5", 5}, {"circle_99999999999", std::nullopt}, {"circle_1 2", std::nullopt},
+    };
+    for (const NameCase& c : cases) {
+        EXPECT_EQ(brenlow::game::TargetNameRule::Parse(c.name), c.id) << c.name;
+    }
+}
+
+}  // namespace
