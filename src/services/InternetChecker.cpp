@@ -108,7 +108,14 @@ void InternetChecker::Awake() {
 
 void InternetChecker::Start() {
     if (echoServer.empty()) echoServer = game::BuildSettings::Current().echoServer;
+    if (echoServer.empty()) engine::Log::Warning("[InternetChecker] no probe address set: every probe fails");
+    mStarted = true;
     restartProbeCycle();
+}
+
+// Deactivation stops the cycle with the object's routines; it picks up again when the object comes back.
+void InternetChecker::OnEnable() {
+    if (mStarted) restartProbeCycle();
 }
 
 void InternetChecker::OnDisable() { seq.Kill(); }

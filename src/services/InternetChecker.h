@@ -85,6 +85,7 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
 
@@ -105,6 +106,7 @@ private:
     engine::SequenceRef seq;
     engine::RoutineHandle mProbeRoutine;
     std::shared_ptr<engine::WebRequest> mProbeRequest;
+    bool mStarted = false;
     bool mRaising = false;
     bool mRestartRequested = false;
 };

@@ -150,6 +150,8 @@ TEST_F(InternetCheckerTest, ButtonsFollowTheStateAndBoosterLocksComeBack) {
 
     InternetChecker::UnregisterButton(online);
     EXPECT_EQ(checker->RegisteredButtonCount(), 0u);
+    InternetChecker::UnregisterBoosterButton(booster);  // online: no offline lock to give back
+    EXPECT_EQ(booster->LockCounter(), 1);
     EXPECT_TRUE(online->interactable);
 }
 
@@ -212,6 +214,17 @@ TEST_F(InternetCheckerTest, ImmediateCheckStartsANewProbeAtOnce) {
     InternetChecker::OnInternetConnectionCheckedEvent.Remove(&asked);
     EXPECT_LT(mChecks[3].at - mChecks[2].at, 0.5);
     EXPECT_TRUE(mChecks[3].result);
+}
+
+TEST_F(InternetCheckerTest, DeactivationPausesTheCycleUntilReactivated) {
+    InternetChecker* checker = MakeChecker();
+    ASSERT_TRUE(RunUntil([&] { return mChecks.size() == 1; }));
+    checker->GetGameObject()->SetActive(false);
+    RunFor(3 * InternetChecker::kProbeInterval);
+    EXPECT_EQ(mChecks.size(), 1u);
+    checker->GetGameObject()->SetActive(true);
+    ASSERT_TRUE(RunUntil([&] { return mChecks.size() == 2; }));
+    EXPECT_EQ(mServer->RequestCount("/echo"), 2);
 }
 
 TEST_F(InternetCheckerTest, HelperShowsThePanelOnlyWhileOffline) {
