@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/FrameLoop.h"
 #include "engine/io/Files.h"
 #include "engine/json/JsonRecord.h"
 #include "engine/log/Log.h"
@@ -188,6 +189,29 @@ TEST_F(DesktopAppMetricaTest, WaitingRecordsAreSentWhenTheSdkGoesAway) {
     }
     EXPECT_EQ(SeenCalls(), (std::vector<std::string>{"activate", "report_event:settings"}));
     EXPECT_EQ(OutboxLines().size(), 2u);
+}
+
+TEST_F(DesktopAppMetricaTest, TheFrameLoopRunsTheBatchTimer) {
+    DesktopAppMetrica metrica(mOutbox);
+    metrica.Activate(Config());
+    metrica.ReportEvent("settings", {});
+    engine::FrameLoop::RunFrame(30.0);
+    EXPECT_TRUE(mSeen.empty());
+    engine::FrameLoop::RunFrame(61.0);
+    EXPECT_EQ(SeenCalls(), (std::vector<std::string>{"activate", "report_event:settings"}));
+}
+
+TEST_F(DesktopAppMetricaTest, AnOverfullBufferDropsTheOldestRecords) {
+    DesktopAppMetrica metrica(mOutbox);
+    for (std::size_t i = 0; i < DesktopAppMetrica::MaxPending + 5; ++i) {
+        engine::ParamMap p;
+        p.Set("i", static_cast<std::int64_t>(i));
+        metrica.ReportEvent("settings", p);
+    }
+    EXPECT_EQ(metrica.PendingCount(), DesktopAppMetrica::MaxPending);
+    metrica.Activate(Config());  // the batch of 7 is long full: everything waiting goes now
+    ASSERT_EQ(mSeen.size(), DesktopAppMetrica::MaxPending + 1);
+    EXPECT_EQ(mSeen[1].Params.GetInt("i"), 5);
 }
 
 TEST_F(DesktopAppMetricaTest, AFailingObserverDoesNotStopTheBatch) {
