@@ -195,7 +195,7 @@ void BuildTopPanel(Transform* root, UIScreenBuilder::MainCanvasParts& parts) {
     Transform* t = top->GetTransform();
 
     GameObject* gear = Node(t, "SettingsButton", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {24, 0}, {S::kRoundButton, S::kRoundButton});
-    RoundButton(gear, "icons/gear", 80);
+    parts.settingsButton = RoundButton(gear, "icons/gear", 80);
 
     GameObject* caption = Node(t, "LevelCaption", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 4}, {-2 * (S::kRoundButton + 48), 0});
     Label(caption, S::HeadingFont(), S::kCaptionSize, S::Ink(), TextAnchor::MiddleCenter, "");
@@ -457,11 +457,9 @@ UIScreenBuilder::MainCanvasParts UIScreenBuilder::BuildMainCanvas(Transform* par
 
     // The settings gear opens the settings popup.
     engine::Ref<OptionsScreen> options(parts.options);
-    if (auto* gear = parts.topPanel->GetGameObject()->GetComponentInChildren<engine::Button>()) {
-        gear->onClick.Add(gear, [options] {
-            if (OptionsScreen* o = options.Get()) o->Show(nullptr);
-        });
-    }
+    parts.settingsButton->onClick.Add(parts.settingsButton, [options] {
+        if (OptionsScreen* o = options.Get()) o->Show(nullptr);
+    });
 
     root->SetActive(true);
     return parts;

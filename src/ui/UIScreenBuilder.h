@@ -3,6 +3,7 @@
 #include <string>
 
 namespace engine {
+class Button;
 class GameObject;
 class Image;
 class RectTransform;
@@ -39,6 +40,7 @@ public:
         engine::RectTransform* topPanel = nullptr;      ///< level caption, settings, hint button
         engine::RectTransform* bottomPanel = nullptr;   ///< hint prompt and banner room
         engine::RectTransform* pictureArea = nullptr;   ///< the space between the panels
+        engine::Button* settingsButton = nullptr;       ///< the gear; opens the settings popup
         BoosterHintBtn* hintButton = nullptr;           ///< the hint button with its badges
         HintPanel* hintPanel = nullptr;                 ///< the hint prompt
         FinalCheckMark* checkMark = nullptr;            ///< the large check mark

@@ -7,6 +7,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/input/Input.h"
+#include "engine/ui/UIRaycaster.h"
 #include "game/GlobalGameData.h"
 #include "ui/BoosterHintBtn.h"
 #include "ui/DailyHintScreen.h"
@@ -17,6 +19,7 @@
 #include "ui/LevelText.h"
 #include "ui/MainCanvas.h"
 #include "ui/NextLevelScreen.h"
+#include "ui/OptionsScreen.h"
 #include "ui/UIScreenBuilder.h"
 
 namespace {
@@ -122,6 +125,29 @@ TEST_F(UIManagerTest, BlockerCanvasAndGetters) {
     EXPECT_EQ(UIManager::GetInfoPopupScreen(), parts.infoPopup);
     EXPECT_EQ(UIManager::GetRateGameScreen(), parts.rateGame);
     EXPECT_EQ(UIManager::GetNeedLoadLevelScreen(), parts.needLoad);
+}
+
+TEST_F(UIManagerTest, TheBlockerSwallowsTapsThatWouldOpenTheSettings) {
+    engine::Input::Reset();
+    Frame();
+    auto* gear = static_cast<engine::RectTransform*>(parts.settingsButton->GetTransform());
+    const engine::Rect r = gear->GetWorldRect();
+    const engine::Vector2 at{r.x + r.width / 2, r.y + r.height / 2};
+    auto tap = [&at] {
+        engine::Input::QueuePointer(at, true);
+        Frame();
+        engine::Input::QueuePointer(at, false);
+        Frame();
+    };
+    UIManager::ScreenBlockerEnable(true);
+    ASSERT_EQ(engine::UIRaycaster::Raycast(at)->GetGameObject(), parts.blocker);
+    tap();
+    EXPECT_FALSE(On(parts.options->GetGameObject()));
+    UIManager::ScreenBlockerEnable(false);
+    tap();
+    tap();
+    EXPECT_TRUE(On(parts.options->GetGameObject())) << "without the blocker the gear opens the settings";
+    engine::Input::Reset();
 }
 
 TEST_F(UIManagerTest, TheDailyHintPopupRunsItsCallbackFromTheGetButton) {
