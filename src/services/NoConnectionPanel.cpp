@@ -14,7 +14,6 @@ namespace {
 using S = ui::UIStyle;
 
 constexpr float kWidth = 1080 - 2 * S::kMargin;
-constexpr float kHeight = 160;
 constexpr float kIcon = 96;
 constexpr engine::Vector4 kPanelBorder{64, 64, 64, 64};
 
@@ -28,7 +27,7 @@ NoConnectionPanel::Parts NoConnectionPanel::Build(engine::Transform* canvasRoot)
     rt->SetAnchorMin({0.5f, 1});
     rt->SetAnchorMax({0.5f, 1});
     rt->SetPivot({0.5f, 1});
-    rt->SetSizeDelta({kWidth, kHeight});
+    rt->SetSizeDelta({kWidth, NoConnectionPanel::kHeight});
     rt->SetAnchoredPosition({0, -(S::kTopPanelHeight + S::kGap)});
     auto* back = card->AddComponent<engine::Image>();
     back->sprite = S::SlicedPicture("panel", kPanelBorder);

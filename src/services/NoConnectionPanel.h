@@ -21,6 +21,9 @@ public:
         engine::Text* text = nullptr;            ///< its label
     };
 
+    /// The card's height on the reference canvas (two lines of body text with padding).
+    static constexpr float kHeight = 176;
+
     NoConnectionPanel() = delete;
     /// Builds the card under `canvasRoot` (a full-screen rect of the 1080×1920 canvas).
     static Parts Build(engine::Transform* canvasRoot);

@@ -160,7 +160,7 @@ TEST_F(InternetCheckerTest, ButtonsFollowTheStateAndBoosterLocksComeBack) {
 TEST_F(InternetCheckerTest, PanelSpacingAndWarningText) {
     InternetChecker* checker = MakeChecker();
     const engine::Vector2 defpos = checker->DefPos();
-    EXPECT_EQ(checker->HidePos().y, defpos.y + 2 * 160);
+    EXPECT_EQ(checker->HidePos().y, defpos.y + 2 * NoConnectionPanel::kHeight);
     EXPECT_FALSE(PanelShown(checker));
     engine::WebRequestManager::SetNetworkEnabled(false);
     std::vector<std::int64_t> shows;
