@@ -16,6 +16,7 @@ template <class T>
 class TaskPromise : public TaskPromiseBase {
 public:
     TaskPromise() : mState(std::make_shared<TaskState<T>>()) { mBase = mState.get(); }
+    ~TaskPromise() { AbandonIfUnfinished(); }
 
     /// The task handed to the caller (defined in Task.h).
     Task<T> get_return_object();
@@ -34,6 +35,7 @@ template <>
 class TaskPromise<void> : public TaskPromiseBase {
 public:
     TaskPromise() : mState(std::make_shared<TaskState<void>>()) { mBase = mState.get(); }
+    ~TaskPromise() { AbandonIfUnfinished(); }
 
     /// The task handed to the caller (defined in Task.h).
     Task<void> get_return_object();

@@ -7,7 +7,9 @@
 
 namespace engine {
 
-TaskPromiseBase::~TaskPromiseBase() {
+TaskPromiseBase::~TaskPromiseBase() = default;
+
+void TaskPromiseBase::AbandonIfUnfinished() {
     if (mPublished || !mBase) return;
     mPublished = true;
     mBase->Complete(TaskStatus::Canceled, "task abandoned before it finished");

@@ -26,7 +26,6 @@ public:
     TaskPromiseBase() = default;
     TaskPromiseBase(const TaskPromiseBase&) = delete;
     TaskPromiseBase& operator=(const TaskPromiseBase&) = delete;
-    /// A frame destroyed before its body ended (only Reset does that) leaves its task Canceled.
     ~TaskPromiseBase();
 
     /// The body starts at once, inside the call that creates the task.
@@ -40,6 +39,9 @@ public:
     void PublishCanceled();
 
 protected:
+    /// A frame destroyed before its body ended (only Reset does that) leaves its task Canceled. The
+    /// derived promise calls this from its own destructor, while the state it owns is still alive.
+    void AbandonIfUnfinished();
     /// The state of this promise's task.
     TaskStateBase* mBase = nullptr;
 

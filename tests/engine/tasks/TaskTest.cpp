@@ -421,5 +421,15 @@ TEST_F(TaskTest, ResetDestroysSuspendedFramesAndCancelsTheirTasks) {
     EXPECT_EQ(TaskScheduler::QueuedWork(), 0u);
 }
 
+TEST_F(TaskTest, ResetDestroysSuspendedFramesNobodyHoldsATaskFor) {
+    // The frame's own promise owns the only reference to the task's state; destroying the frame must
+    // complete the state before that reference goes (AddressSanitizer catches the other order).
+    auto destroyed = std::make_shared<bool>(false);
+    { WaitsForever(Delay(10.0), destroyed); }
+    TaskScheduler::Reset();
+    EXPECT_TRUE(*destroyed);
+    EXPECT_EQ(TaskScheduler::QueuedWork(), 0u);
+}
+
 }  // namespace
 }  // namespace engine
