@@ -8,6 +8,9 @@
 #include "localization/LocalizationManager.h"
 #include "ui/GamePrestartScreen.h"
 #include "ui/InfoPopupScreen.h"
+#include "ui/NeedLoadLevelScreen.h"
+#include "ui/OptionsScreen.h"
+#include "ui/RateGameScreen.h"
 #include "ui/PreloaderScreen.h"
 #include "ui/UIManager.h"
 #include "ui/UIScreenBuilder.h"
@@ -29,8 +32,10 @@ void LevelInPlay(const UIScreenBuilder::MainCanvasParts& parts, const std::strin
 }  // namespace
 
 const std::vector<std::string>& ScreenShowcase::StateNames() {
-    static const std::vector<std::string> names = {"prestart_50",  "preloader_indicator", "preloader_37", "level_play",
-                                                   "level_solved", "next_level",          "info_popup"};
+    static const std::vector<std::string> names = {
+        "prestart_50", "preloader_indicator", "preloader_37",  "level_play",       "level_solved",
+        "next_level",  "info_popup",          "rate_popup",    "settings_popup",   "daily_hint_popup",
+        "need_load_popup"};
     return names;
 }
 
@@ -69,12 +74,17 @@ bool ScreenShowcase::Stage(const std::string& state, const std::string& levelPic
             UIManager::ShowNextLevelState(nullptr);
             Play(0.8);
         }
+        if (state == "rate_popup") UIManager::GetRateGameScreen()->Show(nullptr);
+        if (state == "settings_popup") parts.options->Show(nullptr);
+        if (state == "daily_hint_popup") UIManager::ShowDailyHintScreen(nullptr);
+        if (state == "need_load_popup") UIManager::GetNeedLoadLevelScreen()->Show(nullptr);
         if (state == "info_popup") {
             UIManager::GetInfoPopupScreen()->Show(localization::LocalizationManager::GetLoca("key_info_title"),
                                                  localization::LocalizationManager::GetLoca("key_level_load_failed"),
                                                  nullptr);
             Play(0.8);
         }
+        if (state.ends_with("_popup") && state != "info_popup") Play(0.8);
     }
     return true;
 }

@@ -172,6 +172,7 @@ TScreen* PopupRoot(Transform* parent, const std::string& name, Vector2 windowSiz
     return screen;
 }
 
+/// The popup's title; popups with a close button put it lower, clear of the button in the corner.
 Text* PopupTitle(GameObject* window, const std::string& text, float fromTop = 64) {
     GameObject* go = Node(window->GetTransform(), "Title", {0, 1}, {1, 1}, {0.5f, 1}, {0, -fromTop}, {-96, 96});
     return Label(go, S::HeadingFont(), S::kTitleSize, S::Ink(), TextAnchor::MiddleCenter, text);
@@ -184,8 +185,8 @@ Text* PopupBody(GameObject* window, const std::string& text, float centerY, floa
 }
 
 engine::Button* CloseButton(GameObject* window) {
-    GameObject* go = Node(window->GetTransform(), "Close", {1, 1}, {1, 1}, {0.5f, 0.5f}, {-72, -72}, {112, 112});
-    return RoundButton(go, "icons/close", 64);
+    GameObject* go = Node(window->GetTransform(), "Close", {1, 1}, {1, 1}, {0.5f, 0.5f}, {-88, -88}, {104, 104});
+    return RoundButton(go, "icons/close", 60);
 }
 
 void BuildTopPanel(Transform* root, UIScreenBuilder::MainCanvasParts& parts) {
@@ -349,9 +350,9 @@ void BuildInfoPopup(Transform* root, UIScreenBuilder::MainCanvasParts& parts) {
 
 void BuildRatePopup(Transform* root, UIScreenBuilder::MainCanvasParts& parts) {
     GameObject* window = nullptr;
-    auto* screen = PopupRoot<RateGameScreen>(root, "RateGamePopup", {888, 620}, window);
-    PopupTitle(window, Loca("key_rate_title"), 96);
-    PopupBody(window, Loca("key_rate_descr"), 40, 120);
+    auto* screen = PopupRoot<RateGameScreen>(root, "RateGamePopup", {888, 680}, window);
+    PopupTitle(window, Loca("key_rate_title"), 136);
+    PopupBody(window, Loca("key_rate_descr"), 20, 120);
     for (int i = 0; i < 5; ++i) {
         GameObject* star = Node(window->GetTransform(), "Star" + std::to_string(i), {0.5f, 0}, {0.5f, 0}, {0.5f, 0},
                                 {float(i - 2) * 148, 96}, {136, 136});
@@ -364,13 +365,16 @@ void BuildRatePopup(Transform* root, UIScreenBuilder::MainCanvasParts& parts) {
 
 void BuildOptionsPopup(Transform* root, UIScreenBuilder::MainCanvasParts& parts) {
     GameObject* window = nullptr;
-    auto* screen = PopupRoot<OptionsScreen>(root, "OptionsPopup", {888, 560}, window);
-    PopupTitle(window, Loca("key_settings_title"), 96);
+    auto* screen = PopupRoot<OptionsScreen>(root, "OptionsPopup", {888, 680}, window);
+    PopupTitle(window, Loca("key_settings_title"), 136);
     const char* icons[] = {"icons/sound_on", "icons/music_on", "icons/vibration"};
+    const char* labels[] = {"key_settings_sound", "key_settings_music", "key_settings_vibration"};
     for (int i = 0; i < 3; ++i) {
         GameObject* b = Node(window->GetTransform(), std::string("Toggle") + std::to_string(i), {0.5f, 0}, {0.5f, 0},
-                             {0.5f, 0}, {float(i - 1) * 208, 112}, {176, 176});
+                             {0.5f, 0}, {float(i - 1) * 240, 168}, {176, 176});
         RoundButton(b, icons[i], 112);
+        GameObject* label = Node(b->GetTransform(), "Label", {0.5f, 0}, {0.5f, 0}, {0.5f, 1}, {0, -8}, {236, 56});
+        Label(label, S::BodyFont(), S::kSmallSize, S::Muted(), TextAnchor::MiddleCenter, Loca(labels[i]));
     }
     screen->closeBtn = CloseButton(window);
     parts.options = screen;
@@ -378,10 +382,11 @@ void BuildOptionsPopup(Transform* root, UIScreenBuilder::MainCanvasParts& parts)
 
 void BuildDailyHintPopup(Transform* root, UIScreenBuilder::MainCanvasParts& parts) {
     GameObject* window = nullptr;
-    auto* screen = PopupRoot<DailyHintScreen>(root, "DailyHintPopup", {888, 760}, window);
+    auto* screen = PopupRoot<DailyHintScreen>(root, "DailyHintPopup", {888, 860}, window);
     PopupTitle(window, Loca("key_daily_hint_title"), 96);
-    Picture(Centered(window->GetTransform(), "Glow", {0, 40}, {400, 400}), "glow");
-    Picture(Centered(window->GetTransform(), "Bulb", {0, 40}, {220, 220}), "icons/hint_bulb");
+    Picture(Centered(window->GetTransform(), "Glow", {0, 110}, {400, 400}), "glow");
+    Picture(Centered(window->GetTransform(), "Bulb", {0, 110}, {220, 220}), "icons/hint_bulb");
+    PopupBody(window, Loca("key_daily_hint_descr"), -100, 120);
     GameObject* get = Node(window->GetTransform(), "GetButton", {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 72}, {440, 152});
     screen->getBtn = PrimaryButton(get, Loca("key_daily_hint_claim"));
     parts.dailyHint = screen;
@@ -389,9 +394,9 @@ void BuildDailyHintPopup(Transform* root, UIScreenBuilder::MainCanvasParts& part
 
 void BuildNeedLoadPopup(Transform* root, UIScreenBuilder::MainCanvasParts& parts) {
     GameObject* window = nullptr;
-    auto* screen = PopupRoot<NeedLoadLevelScreen>(root, "NeedLoadLevelPopup", {888, 720}, window);
-    PopupTitle(window, Loca("key_need_load_level_title"), 96);
-    Picture(Centered(window->GetTransform(), "Icon", {0, 60}, {200, 200}), "icons/no_connection");
+    auto* screen = PopupRoot<NeedLoadLevelScreen>(root, "NeedLoadLevelPopup", {888, 760}, window);
+    PopupTitle(window, Loca("key_need_load_level_title"), 136);
+    Picture(Centered(window->GetTransform(), "Icon", {0, 40}, {200, 200}), "icons/no_connection");
     PopupBody(window, Loca("key_need_load_level_descr"), -160, 160);
     screen->closeBtn = CloseButton(window);
     parts.needLoad = screen;
