@@ -48,8 +48,6 @@ struct State {
     int level = 1;
     bool cfgLoaded = false;
     std::optional<GameConfig> _cfg;
-    std::optional<GameConfig> injected;
-    bool useInjected = false;
     std::string configError;
     int mCurCohortType = static_cast<int>(CohortTypes::A);
     std::vector<std::pair<G, int>> mAvailableCohortGroups;
@@ -94,7 +92,7 @@ const GameConfig* GlobalGameData::cfg() {
     State& s = S();
     if (!s.cfgLoaded) {
         s.cfgLoaded = true;
-        s._cfg = s.useInjected ? s.injected : GameConfig::LoadCnfg();
+        s._cfg = GameConfig::LoadCnfg();
         if (!s._cfg) {
             s.configError = std::string(GameConfig::ResourcePath) + ": the configuration is missing, empty or malformed";
         } else {
@@ -124,15 +122,6 @@ void GlobalGameData::EnsureFirstUse() {
     s.firstUseDone = true;
     s.DLC_ScenesBeginLoadAtLevel = Cfg().DLC_ScenesBeginLoadAtLevel;
     s.DLC_ScenesToCache = Cfg().DLC_ScenesToCache;
-}
-
-void GlobalGameData::UseConfig(std::optional<GameConfig> config) {
-    State& s = S();
-    s.useInjected = true;
-    s.injected = std::move(config);
-    s.cfgLoaded = false;
-    s.firstUseDone = false;
-    s.configError.clear();
 }
 
 int GlobalGameData::DLC_ScenesBeginLoadAtLevel() {
@@ -299,7 +288,7 @@ engine::Routine GlobalGameData::InitRoutine(std::function<void()> completeCallba
     PlayerPrefs::SetInt(kConfigVer, configVersion);
     PlayerPrefs::Save();
 
-    const auto& config = GlobalGameData::cfg();
+    const GameConfig* config = GlobalGameData::cfg();
     if (GlobalGameData::Level() == 1 && GlobalGameData::BoosterHintCount() == -1)
         GlobalGameData::SetBoosterHintCount(config ? config->ParamsOnStart.GethintCount() : 0);
 

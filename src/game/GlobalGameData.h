@@ -177,8 +177,6 @@ public:
     /// Back to the state before first use: configuration unloaded, caches and cohort state cleared
     /// (tests, and a debug restart of the game flow). Event subscribers are kept.
     static void ResetState();
-    /// Sets the configuration used from now on instead of loading the shipped one (tests, tools).
-    static void UseConfig(std::optional<GameConfig> config);
 
 private:
     static void EnsureFirstUse();

@@ -150,7 +150,7 @@ engine::Routine MainController::RefuseStart(std::string reason) {
     UIManager::HideFader(faderHidden.Setter());
     co_await WaitUntil(faderHidden);
     if (ui::InfoPopupScreen* popup = UIManager::GetInfoPopupScreen())
-        popup->Show("The game cannot start", reason, nullptr);
+        popup->Show(LocalizationManager::GetLoca("key_info_title"), reason, nullptr);
 }
 
 engine::Routine MainController::LevelLoop() {
