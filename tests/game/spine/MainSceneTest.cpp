@@ -4,6 +4,7 @@
 #include "analytics/gameevents/GameEventsAnalyticsManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
 #include "game/BuildSettings.h"
 #include "game/GamePlayController.h"
 #include "game/MainController.h"
@@ -62,6 +63,13 @@ TEST_F(MainSceneTest, ColdStartFromTheStartupSceneToTheFirstLevel) {
     EXPECT_EQ(CountLines("[ServicesInitializer] service: AdsManager; init secs:"), 1);
     EXPECT_EQ(CountLines("\"EventName\":\"level_start\""), 1);
     EXPECT_EQ(CountLines("[RootDI]"), 0);  // nothing missing
+    // The shipped configuration opens two groups and draws every player into a test or the control:
+    // one ab_group_main "add" a group, queued during the state start and sent once the pipeline runs.
+    EXPECT_EQ(CountLines("[GameEventsAnalyticsManager::SendEvent] {\"EventName\":\"ab_group_main\",\"Params\":{\"action\":\"add\""), 2);
+    // Losing focus reports the session; no ad is on screen.
+    engine::World::SendApplicationFocus(false);
+    EXPECT_EQ(CountLines("[GameEventsAnalyticsManager::SendEvent] {\"EventName\":\"session\""), 1);
+    engine::World::SendApplicationFocus(true);
     // A solved level waits for the next-level button, then moves on to level 2 behind the fader.
     main->GamePlayController()->Finish(brenlow::game::GamePlayController::FinishResults::Success);
     engine::FrameLoop::RunSeconds(2);
