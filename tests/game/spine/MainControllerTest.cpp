@@ -13,6 +13,9 @@
 #include "services/DLCLoader.h"
 #include "services/GDPRManager.h"
 #include "services/initordermanager/ServicesInitOrderManager.h"
+#include "engine/ui/Slider.h"
+#include "ui/GamePrestartScreen.h"
+#include "ui/UIScreenBuilder.h"
 
 namespace {
 
@@ -185,6 +188,23 @@ TEST_F(MainControllerTest, UnusableConfigurationRefusesTheLevelLoopWithAMessage)
     EXPECT_EQ(CountLines("[MainController] the level loop does not start:"), 1);
     engine::FrameLoop::RunSeconds(2);
     EXPECT_EQ(play->StartedCount(), 0);
+}
+
+TEST_F(MainControllerTest, ServicesProgressFillsTheUpperHalfOfThePrestartBar) {
+    auto* prestart = brenlow::ui::UIScreenBuilder::BuildPrestartScreen("");
+    ASSERT_TRUE(prestart && prestart->progressSlider.Get());
+    engine::GameObject* host = engine::GameObject::Create("controller");
+    host->SetActive(false);  // the controller's own start-up is not under test here
+    auto* controller = host->AddComponent<MainController>();
+    engine::FrameLoop::RunFrames(2);  // the screen's own first frame moves the bar to its loading mark
+    struct Case {
+        float cur, next, expectedBar;
+    };
+    for (const Case c : {Case{0.f, 1.f / 3, 0.5f}, Case{1.f / 3, 2.f / 3, 2.f / 3}, Case{1.f, 1.f, 1.f}}) {
+        controller->ShowServicesProgress(c.cur, c.next);
+        engine::FrameLoop::RunSeconds(0.25);  // the bar reaches the current value in 0.2 s
+        EXPECT_NEAR(prestart->progressSlider.Get()->Value(), c.expectedBar, 0.02f) << c.cur;
+    }
 }
 
 }  // namespace
