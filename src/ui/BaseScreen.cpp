@@ -37,7 +37,10 @@ void BaseScreen::OnDestroy() {
     OnScreenDestroyed();
 }
 
-void BaseScreen::showScreen(Action complete) { HideLastActive(std::move(complete)); }
+void BaseScreen::showScreen(Action complete) {
+    ++mOpGeneration;
+    HideLastActive(std::move(complete));
+}
 
 void BaseScreen::HideLastActive(Action complete) {
     if (isPopup && !InStack(s_ActivePopups, this)) {
@@ -48,9 +51,12 @@ void BaseScreen::HideLastActive(Action complete) {
                 // The new popup starts to show only once the covered one has fully hidden.
                 mShowSeq.Kill();
                 // Run after the covered popup's OnHideEvent, so listeners see it gone before the new one starts.
+                // A later show or hide of this screen while it waits cancels the waiting show.
                 engine::Ref<BaseScreen> self(this);
-                covered->hideInternal(nullptr, [self, complete = std::move(complete)]() mutable {
-                    if (BaseScreen* s = self.Get()) s->showSteps(std::move(complete));
+                const std::uint32_t generation = mOpGeneration;
+                covered->hideInternal(nullptr, [self, generation, complete = std::move(complete)]() mutable {
+                    BaseScreen* s = self.Get();
+                    if (s && s->mOpGeneration == generation) s->showSteps(std::move(complete));
                 });
                 return;
             }
@@ -97,6 +103,7 @@ void BaseScreen::finishShow(const Action& complete) {
 void BaseScreen::hideScreen(Action complete) { hideInternal(std::move(complete), nullptr); }
 
 void BaseScreen::hideInternal(Action complete, Action afterHideEvent) {
+    ++mOpGeneration;
     mShowSeq.Kill();
     mShowSeq = {};
     engine::Image* fader = backgroundFaderImg.Get();
@@ -144,6 +151,7 @@ void BaseScreen::showWindowOnly(Action complete) {
 void BaseScreen::showPopup(Action complete) { popWindow(std::move(complete)); }
 
 void BaseScreen::popWindow(Action complete) {
+    ++mOpGeneration;
     mShowSeq.Kill();
     mShowSeq = {};
     engine::RectTransform* window = windowRt.Get();
@@ -162,6 +170,7 @@ void BaseScreen::popWindow(Action complete) {
 }
 
 void BaseScreen::hideWindowOnly(Action complete) {
+    ++mOpGeneration;
     mShowSeq.Kill();
     mShowSeq = {};
     engine::RectTransform* window = windowRt.Get();

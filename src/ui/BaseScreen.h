@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -99,6 +100,8 @@ private:
 
     engine::SequenceRef mShowSeq;
     engine::Vector2 defWindowSize{0, 0};
+    // Counts show and hide operations, so a show waiting for a covered popup knows it was overtaken.
+    std::uint32_t mOpGeneration = 0;
 };
 
 }  // namespace brenlow::ui

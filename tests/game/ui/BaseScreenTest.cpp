@@ -1,5 +1,6 @@
 #include "ui/BaseScreen.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,24 @@ TEST_F(BaseScreenTest, PopupOverPopupHidesTheCoveredOneFirstAndShowsItAgainAfter
         Play(0.5);
         EXPECT_TRUE(BaseScreen::ActivePopups().empty());
     }
+}
+
+TEST_F(BaseScreenTest, APopupHiddenWhileWaitingForTheCoveredOneNeverShows) {
+    TestScreen* a = Make("A", {true, true}, true);
+    TestScreen* b = Make("B", {true, true}, true);
+    a->showScreen(nullptr);
+    Play(0.6);
+    journal.clear();
+    b->showScreen(Note("B shown"));
+    Play(0.1);
+    b->hideScreen(Note("B hidden"));
+    Play(1.5);
+    EXPECT_FALSE(Active(b));
+    EXPECT_TRUE(Active(a)) << "A comes back as the top of the stack";
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "B shown"), 0);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "B:showStart"), 0);
+    ASSERT_EQ(BaseScreen::ActivePopups().size(), 1u);
+    EXPECT_EQ(BaseScreen::ActivePopups().back().Get(), a);
 }
 
 TEST_F(BaseScreenTest, ShowingAPopupAlreadyInTheStackHidesNothingAndIsNotPushedAgain) {
