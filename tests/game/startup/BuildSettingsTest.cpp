@@ -1,21 +1,21 @@
 #include "game/BuildSettings.h"
 
-#include "SpineFixture.h"
+#include "StartupFixture.h"
 #include "engine/resources/Resources.h"
 
 namespace {
 
 using brenlow::game::BuildSettings;
 
-class BuildSettingsTest : public spine_test::SpineFixture {
+class BuildSettingsTest : public startup_test::StartupFixture {
 protected:
     void SetUp() override {
-        SpineFixture::SetUp();
+        StartupFixture::SetUp();
         mSaved = BuildSettings::Current();
     }
     void TearDown() override {
         BuildSettings::Set(mSaved);
-        SpineFixture::TearDown();
+        StartupFixture::TearDown();
     }
     // The shipped settings file of the repository.
     static std::string Shipped() {

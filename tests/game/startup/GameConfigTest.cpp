@@ -1,6 +1,6 @@
 #include "game/GameConfig.h"
 
-#include "SpineFixture.h"
+#include "StartupFixture.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/GlobalGameData.h"
 
@@ -11,7 +11,7 @@ using brenlow::game::GlobalGameData;
 using G = GameConfig::ParamGroupTypes;
 using engine::PlayerPrefs;
 
-class GameConfigTest : public spine_test::SpineFixture {
+class GameConfigTest : public startup_test::StartupFixture {
 protected:
     // Fixes the player's stored assignment and reads it back as a start without a version change does.
     void AssignStored(int cohort, G group) {

@@ -1,6 +1,6 @@
 #include "game/GlobalGameData.h"
 
-#include "SpineFixture.h"
+#include "StartupFixture.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/time/Clock.h"
 #include "game/LevelSettings.h"
@@ -15,10 +15,10 @@ using engine::PlayerPrefs;
 constexpr const char* kBaseConfig =
     R"({"ConfigVersion": 1, "MaxLoopLevel": 100, "CohortMainParamsCount": 3, "ParamsOnStart": {"hintCount": 3}})";
 
-class GlobalGameDataTest : public spine_test::SpineFixture {
+class GlobalGameDataTest : public startup_test::StartupFixture {
 protected:
     void SetUp() override {
-        SpineFixture::SetUp();
+        StartupFixture::SetUp();
         WriteCatalogue(100, 3);
     }
     std::string CohortConfig(int percentage, int version, const std::string& extra) {

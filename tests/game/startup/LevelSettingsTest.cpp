@@ -1,6 +1,6 @@
 #include "game/LevelSettings.h"
 
-#include "SpineFixture.h"
+#include "StartupFixture.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/GlobalGameData.h"
 
@@ -9,10 +9,10 @@ namespace {
 using brenlow::game::GlobalGameData;
 using brenlow::game::LevelSettings;
 
-class LevelSettingsTest : public spine_test::SpineFixture {
+class LevelSettingsTest : public startup_test::StartupFixture {
 protected:
     void SetUp() override {
-        SpineFixture::SetUp();
+        StartupFixture::SetUp();
         WriteConfig(R"({"MaxLoopLevel": 100, "CohortMainParamsCount": 3, "LevelsConfig": 1})");
         WriteCatalogue(100, 3, R"(,"scene_B":"b","tutorlevel_B":0)");
     }

@@ -1,6 +1,6 @@
 #include "game/MainController.h"
 
-#include "SpineFixture.h"
+#include "StartupFixture.h"
 #include "ads/AdsManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -25,10 +25,10 @@ using brenlow::game::MainController;
 using Results = GamePlayController::FinishResults;
 using engine::PlayerPrefs;
 
-class MainControllerTest : public spine_test::SpineFixture {
+class MainControllerTest : public startup_test::StartupFixture {
 protected:
     void SetUp() override {
-        SpineFixture::SetUp();
+        StartupFixture::SetUp();
         WriteCatalogue(100, 3);
         WriteConfig(R"({"ConfigVersion": 1, "MaxLoopLevel": 100, "CohortMainParamsCount": 3, "RatePopupShowLevel": 2,
                         "ParamsOnStart": {"hintCount": 3}})");

@@ -1,6 +1,6 @@
 #include "game/scenes/MainScene.h"
 
-#include "SpineFixture.h"
+#include "StartupFixture.h"
 #include "analytics/gameevents/GameEventsAnalyticsManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -21,10 +21,10 @@ namespace {
 
 using brenlow::game::MainController;
 
-class MainSceneTest : public spine_test::SpineFixture {
+class MainSceneTest : public startup_test::StartupFixture {
 protected:
     void SetUp() override {
-        SpineFixture::SetUp();
+        StartupFixture::SetUp();
         engine::Application::SetDataPath(QUARROW_SOURCE_DIR);
         engine::Application::SetPersistentDataPath((mRoot / "persistent").string());
         brenlow::ui::RegisterUIScreenComponents();
@@ -34,7 +34,7 @@ protected:
         engine::SceneManager::RegisterScene("main", &brenlow::game::MainScene::Build);
     }
     void TearDown() override {
-        SpineFixture::TearDown();
+        StartupFixture::TearDown();
         engine::Application::SetPersistentDataPath("");
     }
 };

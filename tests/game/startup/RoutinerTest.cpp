@@ -1,6 +1,6 @@
 #include "game/Routiner.h"
 
-#include "SpineFixture.h"
+#include "StartupFixture.h"
 #include "engine/core/SceneManager.h"
 #include "engine/routines/WaitFrame.h"
 #include "engine/routines/WaitSeconds.h"
@@ -11,7 +11,7 @@ namespace {
 using brenlow::game::Routiner;
 using brenlow::game::RoutinerInstance;
 
-class RoutinerTest : public spine_test::SpineFixture {};
+class RoutinerTest : public startup_test::StartupFixture {};
 
 engine::Routine CountFrames(int frames, int* counter) {
     for (int i = 0; i < frames; ++i) {

@@ -1,5 +1,5 @@
 // The configuration and catalogue the application ships are usable as they are.
-#include "SpineFixture.h"
+#include "StartupFixture.h"
 #include "game/GameConfig.h"
 #include "game/GlobalGameData.h"
 #include "game/LevelSettings.h"
@@ -10,10 +10,10 @@ using brenlow::game::GameConfig;
 using brenlow::game::GlobalGameData;
 using brenlow::game::LevelSettings;
 
-class ShippedContentTest : public spine_test::SpineFixture {
+class ShippedContentTest : public startup_test::StartupFixture {
 protected:
     void SetUp() override {
-        SpineFixture::SetUp();
+        StartupFixture::SetUp();
         engine::Application::SetDataPath(QUARROW_SOURCE_DIR);
     }
 };

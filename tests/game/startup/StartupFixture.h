@@ -25,11 +25,11 @@
 #include "game/GlobalGameData.h"
 #include "game/RoutinerInstance.h"
 
-namespace spine_test {
+namespace startup_test {
 
 /// A package folder of its own with a configuration and catalogue blocks, a clean game state,
 /// in-memory preferences, a simulated clock and every log line kept.
-class SpineFixture : public ::testing::Test {
+class StartupFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Log::SetConsoleEnabled(false);
@@ -37,7 +37,7 @@ protected:
         engine::TaskScheduler::Install();
         engine::Tweens::Install();
         mRoot = std::filesystem::temp_directory_path() /
-                ("quarrow_spine_" + std::to_string(::getpid()) + "_" +
+                ("quarrow_startup_" + std::to_string(::getpid()) + "_" +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(mRoot);
         std::filesystem::create_directories(mRoot / "assets/platforms/android/diffs");
@@ -120,4 +120,4 @@ protected:
     std::uint64_t mListener = 0;
 };
 
-}  // namespace spine_test
+}  // namespace startup_test

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <optional>
 
-#include "../../spine/SpineFixture.h"
+#include "../../startup/StartupFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/tasks/Delay.h"
 #include "engine/tasks/TaskCompletionSource.h"
@@ -36,7 +36,7 @@ public:
     }
 };
 
-class ServicesInitOrderManagerTest : public spine_test::SpineFixture {
+class ServicesInitOrderManagerTest : public startup_test::StartupFixture {
 protected:
     TestService* AddService(const std::string& name, double seconds) {
         auto* s = engine::GameObject::Create(name)->AddComponent<TestService>();
