@@ -12,7 +12,9 @@
 #include "game/scenes/StartupScene.h"
 #include "ui/GamePrestartScreen.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "ui/GlobalBackground.h"
+#include "ui/InfoPopupScreen.h"
 #include "ui/NextLevelScreen.h"
 #include "ui/RegisterUIScreenComponents.h"
 #include "ui/UIManager.h"
@@ -83,6 +85,36 @@ TEST_F(MainSceneTest, ColdStartFromTheStartupSceneToTheFirstLevel) {
     EXPECT_TRUE(main->InLevel());
     EXPECT_EQ(brenlow::game::GlobalGameData::Level(), 2);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("bernlow_quarrow_level"), 2);
+}
+
+TEST_F(MainSceneTest, BrokenConfigurationShowsItsReasonInsteadOfTheFirstLevel) {
+    // A package that is the shipped one except for its configuration.
+    const auto package = mRoot / "package";
+    std::filesystem::create_directories(package / "assets/platforms/android");
+    const std::filesystem::path shipped = std::filesystem::path(QUARROW_SOURCE_DIR) / "assets";
+    for (const auto& entry : std::filesystem::directory_iterator(shipped)) {
+        if (entry.path().filename() != "platforms") std::filesystem::create_symlink(entry.path(), package / "assets" / entry.path().filename());
+    }
+    std::filesystem::create_symlink(shipped / "platforms/android/diffs", package / "assets/platforms/android/diffs");
+    std::ofstream(package / "assets/platforms/android/GameConfig.json") << R"({"MaxLoopLevel": 100, "CohortMainParamsCount": 0})";
+    engine::Application::SetDataPath(package.string());
+
+    engine::SceneManager::LoadSceneAsync("startup");
+    MainController* main = nullptr;
+    for (int i = 0; i < 600 && !(main && main->StartRefused()); ++i) {
+        engine::FrameLoop::RunFrames(1);
+        if (!main) main = engine::FindObjectOfType<MainController>();
+    }
+    ASSERT_TRUE(main && main->StartRefused());
+    engine::FrameLoop::RunSeconds(1);
+    auto* popup = brenlow::ui::UIManager::GetInfoPopupScreen();
+    ASSERT_TRUE(popup && popup->descrText.Get());
+    EXPECT_TRUE(popup->GetGameObject()->ActiveInHierarchy());
+    EXPECT_NE(popup->descrText.Get()->text.find("CohortMainParamsCount is 0"), std::string::npos) << popup->descrText.Get()->text;
+    EXPECT_FALSE(brenlow::ui::UIManager::Instance()->globalBack.Get()->IsShowed());  // the reason is not covered
+    EXPECT_FALSE(brenlow::ui::GamePrestartScreen::Instance());
+    EXPECT_FALSE(main->InLevel());
+    EXPECT_EQ(main->GamePlayController()->StartedCount(), 0);
 }
 
 }  // namespace
