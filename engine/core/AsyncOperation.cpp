@@ -20,6 +20,8 @@ void AsyncOperation::SetProgress(float progress) {
 
 void AsyncOperation::Complete() {
     if (mDone) return;
+    // A callback may drop the last owner of the operation; the rest still get a live one.
+    const std::shared_ptr<AsyncOperation> keep = weak_from_this().lock();
     mDone = true;
     auto callbacks = std::move(mCallbacks);
     mCallbacks.clear();

@@ -7,7 +7,7 @@
 namespace engine {
 
 /// Something that finishes later (a scene load, a bundle load). Completion is reported once.
-class AsyncOperation {
+class AsyncOperation : public std::enable_shared_from_this<AsyncOperation> {
 public:
     virtual ~AsyncOperation() = default;
     /// True once finished (successfully or not).

@@ -124,7 +124,8 @@ GameObject* CloneTree(const GameObject* src, Transform* parent, RefRemap& map, s
     dst->SetTag(src->Tag());
     dst->SetLayer(src->Layer());
     map[src->Id()] = dst->Id();
-    map[srcT->Id()] = dstT->Id();
+    // A reference to a transform of another type than the copy's must not be pointed at it.
+    if (typeid(*srcT) == typeid(*dstT)) map[srcT->Id()] = dstT->Id();
     if (tType) cloned.emplace_back(dstT, tType);
 
     for (const auto& c : src->Components()) {

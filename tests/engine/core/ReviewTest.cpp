@@ -10,6 +10,7 @@
 
 #include "CoreTestSupport.h"
 #include "engine/bundles/AssetBundle.h"
+#include "engine/core/AsyncOperation.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
@@ -234,6 +235,43 @@ TEST_F(ReviewTest, DeactivatingOrDisablingALiveObjectInsideABatchStillRunsOnDisa
         EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "kept:OnEnable"), 2);
         DestroyImmediate(kept);
     }
+}
+
+/// A transform type nobody registered, so Instantiate falls back to a plain transform.
+class OddTransform : public Transform {
+public:
+    int extra = 7;
+};
+
+class Pointer : public Behaviour {
+public:
+    Ref<OddTransform> target;
+};
+
+TEST_F(ReviewTest, InstantiateDoesNotPointAReferenceAtACopyOfAnotherType) {
+    ComponentRegistry::Register<Pointer>("ReviewPointer").Field("target", &Pointer::target);
+    GameObject* original = GameObject::CreateWith<OddTransform>("odd");
+    auto* odd = static_cast<OddTransform*>(original->GetTransform());
+    original->AddComponent<Pointer>()->target = odd;
+    GameObject* copy = Instantiate(original);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(typeid(*copy->GetTransform()), typeid(Transform));
+    OddTransform* seen = copy->GetComponent<Pointer>()->target.Get();
+    EXPECT_EQ(seen, odd);  // left pointing outside the copy, as for any object the copy does not hold
+    ASSERT_NE(seen, nullptr);
+    EXPECT_EQ(seen->extra, 7);
+    EXPECT_FALSE(errors.empty());  // the fallback itself is reported
+}
+
+TEST_F(ReviewTest, AnOperationStaysAliveWhileItsCallbacksRunEvenIfOneDropsTheLastOwner) {
+    auto holder = std::make_shared<std::shared_ptr<AsyncOperation>>(std::make_shared<AsyncOperation>());
+    const std::weak_ptr<AsyncOperation> weak = *holder;
+    int seen = 0;
+    (*holder)->OnCompleted([holder](AsyncOperation&) { holder->reset(); });
+    (*holder)->OnCompleted([&seen](AsyncOperation& op) { seen += op.IsDone() ? 1 : 0; });
+    (*holder)->Complete();
+    EXPECT_EQ(seen, 1);
+    EXPECT_TRUE(weak.expired());
 }
 
 // Prefab input that a damaged or hostile bundle may carry.
