@@ -31,6 +31,8 @@ float GameSceneManager::CameraOrtoSize() const {
     return cam ? cam->orthographicSize : 0.0f;
 }
 
+GameItem* GameSceneManager::MainColliderItem() const { return mMainColliderItem.Get(); }
+
 std::vector<GameItem*> GameSceneManager::CollidersList() const {
     std::vector<GameItem*> out;
     for (const Target& t : mCollidersList) {

@@ -65,7 +65,7 @@ public:
     /// The target spots found by the set-up, in list order (destroyed ones left out).
     std::vector<GameItem*> CollidersList() const;
     /// The allowed region found by the set-up (null before, or when the scene has none).
-    GameItem* MainColliderItem() const { return mMainColliderItem.Get(); }
+    GameItem* MainColliderItem() const;
     /// True while a stroke is in progress.
     bool StateDown() const { return mStateDown; }
     /// True when the stroke in progress has left the allowed region.

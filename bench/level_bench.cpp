@@ -1,0 +1,191 @@
+// Stroke following on a level scene: what one frame of a stroke costs the scene (the pointer converted
+// through the game camera, every untouched target and the allowed region tested), on a region of 200
+// vertices with 10 targets; the same inside a whole engine frame; and opening, instantiating and
+// setting up a shipped level until it takes input.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "engine/app/Application.h"
+#include "engine/bundles/AssetBundle.h"
+#include "engine/bundles/PrefabAsset.h"
+#include "engine/core/EngineModules.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/log/Log.h"
+#include "engine/physics2d/CircleCollider2D.h"
+#include "engine/physics2d/PolygonCollider2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "game/GameItem.h"
+#include "game/GameSceneManager.h"
+#include "game/LevelComponents.h"
+#include "ui/PointerDownElement.h"
+
+namespace {
+
+using brenlow::game::GameItem;
+using brenlow::game::GameSceneManager;
+using brenlow::game::ItemTypes;
+
+constexpr float kPi = std::numbers::pi_v<float>;
+
+struct Rig {
+    engine::Camera* cam = nullptr;
+    brenlow::ui::PointerDownElement* area = nullptr;
+};
+
+Rig MakeRig() {
+    engine::SceneManager::Reset();
+    engine::Input::Reset();
+    engine::Screen::SetSize(540, 960);
+    engine::Log::SetConsoleEnabled(false);
+    engine::EngineModules::RegisterAll();
+    engine::EngineModules::InstallAll();
+    brenlow::game::RegisterLevelComponents();
+    Rig rig;
+    engine::GameObject* camGo = engine::GameObject::Create("GameCamera");
+    camGo->GetTransform()->SetPosition({0, 0, -10});
+    rig.cam = camGo->AddComponent<engine::Camera>();
+    rig.area = engine::GameObject::Create("DrawArea")->AddComponent<brenlow::ui::PointerDownElement>();
+    return rig;
+}
+
+// A wavy ring of 200 vertices around the picture's centre (radius 170..230) with 10 targets on an
+// inner circle; the pointer runs on a circle of radius 150 that passes no target.
+GameSceneManager* MakeLevel() {
+    engine::GameObject* root = engine::GameObject::Create("lvl_bench");
+    engine::GameObject* game = engine::GameObject::Create("GameLayer", root->GetTransform());
+    engine::GameObject* anim = engine::GameObject::Create("AnimationLayer", root->GetTransform());
+    anim->SetActive(false);
+    auto* mgr = root->AddComponent<GameSceneManager>();
+    mgr->GameLayerGO = game;
+    mgr->AnimationLayerGO = anim;
+    auto item = [&](const std::string& name, ItemTypes type, engine::Vector2 pos) {
+        engine::GameObject* go = engine::GameObject::Create(name, game->GetTransform());
+        go->GetTransform()->SetPosition({pos.x, pos.y, 0});
+        go->AddComponent<GameItem>()->itemType = type;
+        mgr->gameLayerItems.emplace_back(go);
+        return go;
+    };
+    std::vector<engine::Vector2> ring;
+    for (int i = 0; i < 200; ++i) {
+        const float a = 2 * kPi * static_cast<float>(i) / 200;
+        const float r = 200 + 30 * std::sin(10 * a);
+        ring.emplace_back(r * std::cos(a), r * std::sin(a));
+    }
+    item("region", ItemTypes::MainCollider, {256, 256})->AddComponent<engine::PolygonCollider2D>()->SetPaths({ring});
+    for (int i = 0; i < 10; ++i) {
+        const float a = 2 * kPi * static_cast<float>(i) / 10;
+        item("circle_id" + std::to_string(i + 1), ItemTypes::GameCollider, {256 + 80 * std::cos(a), 256 + 80 * std::sin(a)})
+            ->AddComponent<engine::CircleCollider2D>()
+            ->radius = 18;
+    }
+    return mgr;
+}
+
+std::vector<engine::Vector2> PointerPath(const engine::Camera* cam) {
+    std::vector<engine::Vector2> path;
+    for (int i = 0; i < 256; ++i) {
+        const float a = 2 * kPi * static_cast<float>(i) / 256;
+        const engine::Vector3 s = cam->WorldToScreenPoint({256 + 150 * std::cos(a), 256 + 150 * std::sin(a), 0});
+        path.emplace_back(s.x, s.y);
+    }
+    return path;
+}
+
+// The scene's own work in one frame of a stroke.
+void BM_StrokeCheckPerFrame(benchmark::State& state) {
+    Rig rig = MakeRig();
+    GameSceneManager* mgr = MakeLevel();
+    mgr->InitForGame(rig.cam, rig.area);
+    engine::FrameLoop::RunFrames(1);
+    const std::vector<engine::Vector2> path = PointerPath(rig.cam);
+    engine::Input::QueuePointer(path[0], true);
+    engine::FrameLoop::RunFrames(1);
+    rig.area->OnDownEvent.Invoke();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        engine::Input::EndFrame();
+        engine::Input::QueuePointer(path[i++ & 255], true);
+        engine::Input::BeginFrame();
+        mgr->CheckDraw();
+    }
+    if (!mgr->StateDown() || mgr->WasOut() || !mgr->CheckedColliders().empty()) state.SkipWithError("the stroke left the path");
+    engine::SceneManager::Reset();
+}
+BENCHMARK(BM_StrokeCheckPerFrame);
+
+// The pointer change alone, to subtract from the figure above.
+void BM_PointerSampleOnly(benchmark::State& state) {
+    Rig rig = MakeRig();
+    const std::vector<engine::Vector2> path = PointerPath(rig.cam);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        engine::Input::EndFrame();
+        engine::Input::QueuePointer(path[i++ & 255], true);
+        engine::Input::BeginFrame();
+        benchmark::DoNotOptimize(engine::Input::PointerPosition());
+    }
+    engine::SceneManager::Reset();
+}
+BENCHMARK(BM_PointerSampleOnly);
+
+// A whole engine frame (no drawing) while the stroke goes on.
+void BM_StrokeEngineFrame(benchmark::State& state) {
+    Rig rig = MakeRig();
+    GameSceneManager* mgr = MakeLevel();
+    mgr->InitForGame(rig.cam, rig.area);
+    engine::FrameLoop::RunFrames(1);
+    const std::vector<engine::Vector2> path = PointerPath(rig.cam);
+    engine::Input::QueuePointer(path[0], true);
+    engine::FrameLoop::RunFrames(1);
+    rig.area->OnDownEvent.Invoke();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        engine::Input::QueuePointer(path[i++ & 255], true);
+        engine::FrameLoop::RunFrame(1.0 / 60);
+    }
+    if (!mgr->StateDown() || mgr->WasOut()) state.SkipWithError("the stroke left the path");
+    engine::SceneManager::Reset();
+}
+BENCHMARK(BM_StrokeEngineFrame);
+
+// Opening a shipped level's bundle, instantiating its scene and setting it up until it takes input.
+void BM_OpenInstantiateSetUp(benchmark::State& state, const char* scene) {
+    Rig rig = MakeRig();
+    engine::Application::SetDataPath(QUARROW_SOURCE_DIR);
+    const std::string path = std::string(QUARROW_SOURCE_DIR) + "/assets/bundles/scenes/" + scene;
+    for (auto _ : state) {
+        auto bundle = engine::AssetBundle::LoadFromFile(path);
+        auto asset = bundle ? bundle->LoadAsset(scene) : nullptr;
+        if (!asset || !asset->Root()) {
+            state.SkipWithError("the bundle did not open");
+            break;
+        }
+        engine::GameObject* go = engine::Instantiate(asset->Root());
+        bundle->Unload(false);
+        auto* mgr = go->GetComponent<GameSceneManager>();
+        mgr->InitForGame(rig.cam, rig.area);
+        engine::FrameLoop::RunFrames(1);
+        if (!mgr->CanInput()) state.SkipWithError("no input after the set-up frame");
+        state.PauseTiming();
+        engine::DestroyImmediate(go);
+        asset.reset();
+        state.ResumeTiming();
+    }
+    engine::SceneManager::Reset();
+}
+BENCHMARK_CAPTURE(BM_OpenInstantiateSetUp, lvl_001_ball, "lvl_001_ball")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OpenInstantiateSetUp, lvl_015_branches, "lvl_015_branches")->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
