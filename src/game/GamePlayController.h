@@ -14,14 +14,14 @@ class GamePlayController : public engine::Behaviour {
 public:
     /// The result of one level attempt; numbers are fixed.
     enum class FinishResults : int {
-        FailTime = 0,
-        FailBomb = 1,
-        RestartByPause = 2,
-        RestartByBomb = 3,
-        RestartByTime = 4,
-        Success = 5,
-        Next = 6,
-        Exit = 7,
+        FailTime = 0,        ///< time ran out: the same level again at once
+        FailBomb = 1,        ///< a bomb went off: the same level again at once
+        RestartByPause = 2,  ///< restarted from the pause panel
+        RestartByBomb = 3,   ///< restarted after a bomb
+        RestartByTime = 4,   ///< restarted after the time ran out
+        Success = 5,         ///< solved
+        Next = 6,            ///< skipped to the next level
+        Exit = 7,            ///< left the level
     };
 
     /// The live instance, or null.
