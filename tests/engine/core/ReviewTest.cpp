@@ -274,6 +274,41 @@ TEST_F(ReviewTest, AnOperationStaysAliveWhileItsCallbacksRunEvenIfOneDropsTheLas
     EXPECT_TRUE(weak.expired());
 }
 
+class Linker : public Recorder {
+public:
+    Ref<GameObject> other;
+};
+
+TEST_F(ReviewTest, InstantiateOfALiveTreeWakesTheActivePartFirstAndKeepsOutsideReferences) {
+    ComponentRegistry::Register<Linker>("ReviewLinker").Field("other", &Linker::other);
+    GameObject* outside = GameObject::Create("outside");
+    GameObject* tree = GameObject::Create("tree");
+    GameObject* a = GameObject::Create("a", tree->GetTransform());
+    GameObject* off = GameObject::Create("off", tree->GetTransform());
+    GameObject::Create("b", off->GetTransform())->AddComponent<Linker>();
+    off->AddComponent<Linker>();
+    off->SetActive(false);
+    tree->AddComponent<Linker>()->other = a;
+    a->AddComponent<Linker>()->other = outside;
+    FrameLoop::RunFrames(1);
+    Journal().clear();
+
+    GameObject* copy = Instantiate(tree);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"tree:Awake", "a:Awake", "tree:OnEnable", "a:OnEnable"}));
+    GameObject* copyA = copy->GetTransform()->Find("a")->GetGameObject();
+    EXPECT_EQ(copy->GetComponent<Linker>()->other.Get(), copyA);
+    EXPECT_EQ(copyA->GetComponent<Linker>()->other.Get(), outside);
+    EXPECT_EQ(tree->GetComponent<Linker>()->other.Get(), a);
+    Journal().clear();
+    copy->GetTransform()->Find("off")->GetGameObject()->SetActive(true);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"off:Awake", "b:Awake", "off:OnEnable", "b:OnEnable"}));
+    Journal().clear();
+    FrameLoop::RunFrames(1);
+    EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "tree:Start"), 1);
+    EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "tree:Update"), 2);  // the original and the copy
+}
+
 // Prefab input that a damaged or hostile bundle may carry.
 
 class Counter : public Behaviour {
