@@ -16,7 +16,7 @@ struct CatalogueEntry {
     bool Tutorial = false;
 };
 
-/// Writes the level catalogue blocks the game reads: "LevelSettings_<first>_<last>" for blocks of 50 levels
+/// Writes the level catalogue blocks the game reads: "LevelSettings_<first>_<last>.json" (resource "LevelSettings_<first>_<last>") for blocks of 50 levels
 /// (1-50, 51-100, ...), each one JSON object with the member "LevelsDiff", one entry per level.
 class CatalogueWriter {
 public:

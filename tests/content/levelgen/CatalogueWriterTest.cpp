@@ -15,9 +15,9 @@ TEST(CatalogueWriterTest, BlocksOfFiftyNamedByTheirRange) {
     for (int i = 1; i <= 120; ++i) entries.push_back({i, "lvl_" + std::to_string(i), i <= 3});
     auto blocks = CatalogueWriter::Blocks(entries);
     ASSERT_EQ(blocks.size(), 3u);
-    EXPECT_EQ(blocks[0].first, "LevelSettings_1_50");
-    EXPECT_EQ(blocks[1].first, "LevelSettings_51_100");
-    EXPECT_EQ(blocks[2].first, "LevelSettings_101_150");
+    EXPECT_EQ(blocks[0].first, "LevelSettings_1_50.json");
+    EXPECT_EQ(blocks[1].first, "LevelSettings_51_100.json");
+    EXPECT_EQ(blocks[2].first, "LevelSettings_101_150.json");
     // The game strips line feeds before parsing; the block must still be valid JSON then.
     std::string flat = std::regex_replace(blocks[1].second, std::regex("\n+"), "");
     nlohmann::json doc = nlohmann::json::parse(flat);
