@@ -341,6 +341,33 @@ TEST_F(StrokeFeedbackTest, HintBlinkOfAnItem) {
     EXPECT_EQ(sr->color.a, a) << "disabling kills the blink";
 }
 
+TEST_F(StrokeFeedbackTest, BuiltStrokeFeedbackDrawsAVisibleLineAndCarriesTheCursor) {
+    engine::GameObject* parent = engine::GameObject::Create("Feedback");
+    const brenlow::game::StrokeFeedback fb = brenlow::game::BuildStrokeFeedback(parent->GetTransform(), cam, area);
+    ASSERT_NE(fb.line, nullptr);
+    ASSERT_NE(fb.cursor, nullptr);
+    engine::GameObject* img = fb.cursor->CursorImgGO.Get();
+    ASSERT_NE(img, nullptr);
+    EXPECT_FALSE(img->ActiveSelf());
+    FrameLoop::RunFrames(1);
+    engine::LineRenderer* lr = fb.line->Line.Get();
+    ASSERT_NE(lr, nullptr);
+    // Wide enough to read on a 512-unit picture, and drawn above every level item.
+    EXPECT_GE(lr->startWidth, 6.0f);
+    EXPECT_GT(lr->sortingOrder, 4);
+    EXPECT_FLOAT_EQ(lr->startColor.a, 1.0f);
+
+    Hold({100, 100});
+    EXPECT_TRUE(img->ActiveSelf());
+    EXPECT_TRUE(img->GetComponent<brenlow::ui::EraserCursorShakeAnim>()->IsPlaying());
+    for (float x = 110; x <= 200; x += 10) Hold({x, 100});
+    EXPECT_GT(lr->PositionCount(), 10);
+    EXPECT_NEAR(fb.cursor->GetTransform()->Position().x, World({200, 100}, 0).x, 1e-3);
+    Lift({200, 100});
+    EXPECT_EQ(lr->PositionCount(), 0);
+    EXPECT_FALSE(img->ActiveSelf());
+}
+
 struct IdleCase {
     brenlow::game::IdleAnimation::Kind kind;
     float amplitude;
