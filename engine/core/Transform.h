@@ -57,8 +57,10 @@ public:
     void SetParent(Transform* parent, bool worldPositionStays = true);
     /// Number of children.
     int ChildCount() const { return static_cast<int>(mChildren.size()); }
-    /// Child by sibling index.
-    Transform* GetChild(int index) const { return mChildren[static_cast<std::size_t>(index)]; }
+    /// Child by sibling index; null when the index is out of range.
+    Transform* GetChild(int index) const {
+        return index >= 0 && index < ChildCount() ? mChildren[static_cast<std::size_t>(index)] : nullptr;
+    }
     /// Children in sibling order.
     const std::vector<Transform*>& Children() const { return mChildren; }
     /// Index among the parent's children (or among the scene's roots).

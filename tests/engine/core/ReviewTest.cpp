@@ -112,6 +112,13 @@ TEST_F(ReviewTest, InstantiateUnderItsOwnTreeCopiesTheTreeAsItWasOnce) {
     }
 }
 
+TEST_F(ReviewTest, ChildIndexOutOfRangeReadsAsNull) {
+    GameObject* parent = GameObject::Create("parent");
+    GameObject* child = GameObject::Create("child", parent->GetTransform());
+    EXPECT_EQ(parent->GetTransform()->GetChild(0), child->GetTransform());
+    for (int index : {-1, 1, 1 << 20}) EXPECT_EQ(parent->GetTransform()->GetChild(index), nullptr) << index;
+}
+
 TEST_F(ReviewTest, ObjectsSpawnedByOnDestroyDuringASceneLoadGoWithTheOldScene) {
     SceneManager::RegisterScene("main", [] { GameObject::Create("fresh"); });
     SpawnOnDestroy::spawned = {};
