@@ -836,7 +836,22 @@ void SdlRenderer::BuildPolyline(const DrawCommand& c, Vector2 offset) {
     std::vector<std::size_t>& idx = mSegmentPoints;
     idx.clear();
     for (std::size_t i = 0; i < n; ++i) {
-        if (idx.empty() || glm::length(c.points[i] - c.points[idx.back()]) > 1e-3f) idx.push_back(i);
+        if (!idx.empty() && glm::length(c.points[i] - c.points[idx.back()]) <= 1e-3f) continue;
+        // A point that continues a straight run with the same width and colour adds a join where none is
+        // needed; the software rasteriser can leave a hairline seam there, so the run becomes one segment.
+        if (idx.size() >= 2) {
+            const std::size_t a = idx[idx.size() - 2], b = idx.back();
+            const Vector2 d0 = c.points[b] - c.points[a], d1 = c.points[i] - c.points[b];
+            const float cross = d0.x * d1.y - d0.y * d1.x;
+            const float dot = d0.x * d1.x + d0.y * d1.y;
+            const bool straight = dot > 0 && std::fabs(cross) <= 1e-4f * glm::length(d0) * glm::length(d1);
+            if (straight && widthAt(b) == widthAt(i) && colorAt(b) == colorAt(i) && widthAt(a) == widthAt(b) &&
+                colorAt(a) == colorAt(b)) {
+                idx.back() = i;
+                continue;
+            }
+        }
+        idx.push_back(i);
     }
     if (idx.size() == 1) {
         arc(c.points[idx[0]], idx[0], 0, 2 * kPi, 8);
