@@ -256,6 +256,35 @@ TEST_F(SdlRendererTest, EdgesAreAntiAliasedNotStaircased) {
     EXPECT_GE(polyLevels.size(), 4u);
 }
 
+TEST_F(SdlRendererTest, DenseStraightStrokesHaveNoSeams) {
+    // A finger stroke arrives as many close points; straight runs (vertical, horizontal, slanted) must
+    // read as one solid line with no light hairlines where the points meet.
+    struct Case {
+        const char* name;
+        Vector2 from, to;
+    };
+    const Case cases[] = {{"vertical", {160, 20}, {160, 380}}, {"horizontal", {20, 200}, {300, 200}}, {"slanted", {20, 20}, {300, 380}}};
+    for (const Case& c : cases) {
+        DrawList list;
+        list.push_back(Quad(nullptr, {0, 0, 320, 400}, {1, 1, 1, 1}));
+        DrawCommand line;
+        line.kind = DrawCommand::Kind::Polyline;
+        for (int i = 0; i <= 90; ++i) {
+            line.points.push_back(c.from + (c.to - c.from) * (static_cast<float>(i) / 90.0f));
+            line.widths.push_back(6);
+            line.colors.push_back({0, 0, 0, 1});
+        }
+        list.push_back(line);
+        Draw(list);
+        int light = 0;
+        for (int k = 10; k <= 90; ++k) {
+            const Vector2 p = c.from + (c.to - c.from) * (static_cast<float>(k) / 100.0f);
+            if (Pixel(static_cast<int>(p.x), static_cast<int>(p.y)).r > 40) ++light;
+        }
+        EXPECT_EQ(light, 0) << c.name << ": light pixels along the middle of the stroke";
+    }
+}
+
 TEST_F(SdlRendererTest, FocusOverlayDarkensAroundAClearSoftCircle) {
     struct Case {
         float radius;
