@@ -15,7 +15,7 @@ release: setup
 	cmake --build $(RELEASE) -j $(JOBS) --target quarrow
 
 play: release
-	bash scripts/play $(RELEASE)/quarrow
+	bash scripts/play $(RELEASE)/app/quarrow
 
 asan: setup
 	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DQUARROW_SANITIZE=ON -DQUARROW_BENCH=OFF >/dev/null
