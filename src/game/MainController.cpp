@@ -14,6 +14,7 @@
 #include "services/DLCLoader.h"
 #include "services/GDPRManager.h"
 #include "ui/InfoPopupScreen.h"
+#include "ui/NeedLoadLevelScreen.h"
 #include "ui/PreloaderScreen.h"
 #include "ui/RateGameScreen.h"
 #include "ui/UIManager.h"
@@ -176,7 +177,10 @@ engine::Routine MainController::LevelLoop() {
         co_await WaitUntil(fetched);
 
         Flag unlocked;
-        services::DLCLoader::ShowFakeLock(unlocked.Setter());
+        if (ui::NeedLoadLevelScreen* lock = UIManager::GetNeedLoadLevelScreen())
+            lock->ShowFake(unlocked.Setter());
+        else
+            unlocked.Setter()();
         co_await WaitUntil(unlocked);
 
         play = gamePlayController.Get();

@@ -1,31 +1,60 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/routines/Routine.h"
 #include "services/IDLCLoader.h"
 
 namespace brenlow::services {
 
-/// The downloadable-scene loader as far as the level loop needs it. Until downloads are built every
-/// scene counts as present: the download check and the connectivity lock complete at once, and no
-/// template object is handed out (the play controller then plays nothing).
+/// Downloadable level scenes: keeps a queue of levels whose scenes are fetched ahead of the player in
+/// the background, holds the level loop with the need-load popup while the next level's scene is
+/// missing, and opens a level's bundle from the package or the download folder.
+///
+/// With B = DLC_ScenesBeginLoadAtLevel, C = DLC_ScenesToCache and A = DLC_ScenesToCacheAfterDLCLevel, a
+/// new level L queues nothing below B − C, from B − 1 on the levels L + 1 … L + A − 1, and always L + C.
+/// Everything is off unless DLC_Active is 1.
 class DLCLoader : public engine::Behaviour, public IDLCLoader {
 public:
     /// The live instance, or null.
     static DLCLoader* sInstance;
 
-    /// Hands null to `complete` at once: no bundle source yet.
-    void LoadScene(const game::LevelDiff& levelDiff, std::function<void(engine::GameObject*)> complete) override;
-    /// Calls `complete` at once: no scene needs fetching yet.
+    /// Seconds the background queue waits when it is empty.
+    static constexpr double kIdleWait = 1.0;
+    /// Seconds before a failed background download is tried again.
+    static constexpr double kRetryWait = 5.0;
+
+    /// Opens the scene bundle of `levelDiff`: from the download folder for levels from B on while
+    /// downloads are active, else from the package; the template or null goes to `complete`.
+    void LoadScene(const game::LevelDiff& levelDiff, SceneCallback complete) override;
+    /// Calls `complete` at once when the scene of `level` is not downloadable or already on disk;
+    /// otherwise holds the loop with the need-load popup, one download attempt per OK tap, until it is.
     void CheckNeedLoadSceneLogic(int level, std::function<void()> complete) override;
-    /// The connectivity lock of each level pass; calls `onHideComplete` at once until the network
-    /// watch and its lock screen exist.
-    static void ShowFakeLock(std::function<void()> onHideComplete);
+
+    /// Feeds the queue for the new absolute level `level` (subscribed to the level's change).
+    void OnLevelChanged(int level);
+    /// The levels waiting for download, in order of entry.
+    const std::vector<int>& LoadScenesQueue() const { return mLoadScenesQueue; }
+
+    /// The level number within the current pass through the catalogue for absolute level `level`.
+    static int LoopRelativeLevel(int level);
 
 protected:
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
+
+private:
+    engine::Routine backgroundLoadRoutine();
+    engine::Routine needLoadRoutine(int level, std::function<void()> complete);
+    void onLoadProgress(int level, float progress);
+
+    std::vector<int> mLoadScenesQueue;
+    bool mSubscribed = false;
+    // The level whose progress the preloader shows while the need-load routine downloads it.
+    int mProgressLevel = 0;
 };
 
 }  // namespace brenlow::services

@@ -6,7 +6,7 @@
 #include "game/LevelDiff.h"
 
 namespace engine {
-class GameObject;
+class PrefabAsset;
 }
 
 namespace brenlow::services {
@@ -15,8 +15,12 @@ namespace brenlow::services {
 class IDLCLoader {
 public:
     virtual ~IDLCLoader() = default;
-    /// Hands the template object of the entry's scene (or null) to `complete`.
-    virtual void LoadScene(const game::LevelDiff& levelDiff, std::function<void(engine::GameObject*)> complete) = 0;
+    /// Receives the template of a scene, or null; the caller instantiates it.
+    using SceneCallback = std::function<void(std::shared_ptr<engine::PrefabAsset> scene)>;
+
+    /// Opens the entry's scene bundle (the package's or the downloaded one) and hands its template, or
+    /// null, to `complete`, exactly once.
+    virtual void LoadScene(const game::LevelDiff& levelDiff, SceneCallback complete) = 0;
     /// Makes sure the scene of `level` is on disk; `complete` runs when the level loop may go on.
     virtual void CheckNeedLoadSceneLogic(int level, std::function<void()> complete) = 0;
 };

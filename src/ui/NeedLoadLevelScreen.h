@@ -1,24 +1,78 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/Ref.h"
 #include "ui/BaseScreen.h"
 
 namespace engine {
 class Button;
-}
+class GameObject;
+class Image;
+class RectTransform;
+class Text;
+class Transform;
+}  // namespace engine
 
 namespace brenlow::ui {
 
-/// The popup telling the player that the next level needs a download and a connection.
+/// The need-load popup with two forms. The download form holds the level loop while the next level's
+/// scene must be fetched (each OK tap is one attempt, driven by the scene loader). The lock form holds
+/// the level loop while the device is offline once the connectivity lock applies, until a re-check
+/// started by OK finds the network; the stored key makes the lock survive a restart.
 class NeedLoadLevelScreen : public BaseScreen {
 public:
-    /// Closes the popup.
-    engine::Ref<engine::Button> closeBtn;
+    /// The two forms.
+    enum class PopupTypes { DLC = 0, Fake = 1 };
+    /// 1 while a lock has been shown and not yet lifted by a successful check.
+    static constexpr const char* SAVEDATA_WAS_LOCKED = "savedata_internetcheck_was_locked";
 
-    /// Shows the popup through the popup stack.
-    void Show(Action complete) { showScreen(std::move(complete)); }
-    /// Hides the popup.
+    /// The popup's only action.
+    engine::Ref<engine::Button> okBtn;
+    /// A corner button of older layouts: it does what OK does, as the popup is left only through its action.
+    engine::Ref<engine::Button> closeBtn;
+    /// The title label (set per form).
+    engine::Ref<engine::Text> titleText;
+    /// The body label (set per form).
+    engine::Ref<engine::Text> descrText;
+
+    /// The popup's parts as built by Build, for either screen.
+    struct Parts {
+        engine::GameObject* root = nullptr;       ///< inactive popup root (dimmer and window)
+        engine::Image* dimmer = nullptr;          ///< the full-screen dimmer
+        engine::RectTransform* window = nullptr;  ///< the rounded window
+        engine::Text* title = nullptr;            ///< title label
+        engine::Text* descr = nullptr;            ///< body label
+        engine::Button* ok = nullptr;             ///< the OK button
+    };
+    /// Builds a popup in the game's look (dimmer, rounded window, title, icon, body, primary OK button)
+    /// under `canvasRoot`, inactive and with no screen component yet.
+    static Parts BuildPopupParts(engine::Transform* canvasRoot, const std::string& name);
+    /// Builds the need-load popup under `canvasRoot` (a full-screen rect of the 1080×1920 canvas).
+    static NeedLoadLevelScreen* Build(engine::Transform* canvasRoot);
+
+    /// True when the lock applies now: the feature is on, a lock is stored or the session's solved
+    /// levels reached the allowance, and the install date lies StartAfterSeconds or more behind.
+    static bool LockApplies();
+
+    /// Download form: keeps `okClickCallback` for OK, shows the popup and reports check_internet_popup.
+    void ShowForDLC(Action okClickCallback);
+    /// Lock form: while the lock applies and the network is down, stores the lock and shows the popup,
+    /// calling `onHideComplete` once a re-check finds the network; otherwise calls it at once.
+    void ShowFake(Action onHideComplete);
+    /// Keeps `okClickCallback` for OK and pops the window in again (download form).
+    void ShowWindowOnly(Action okClickCallback);
+    /// Shrinks the window away; the dimmer stays.
+    void HideWindowOnly(Action complete) { hideWindowOnly(std::move(complete)); }
+    /// Hides the whole popup.
     void Hide(Action complete) { hideScreen(std::move(complete)); }
+    /// Shows the popup in its current form with no action (screen pictures).
+    void Show(Action complete) { showScreen(std::move(complete)); }
+    /// OK in the download form: calls the kept callback.
+    void onOKDLCClick();
+
+    /// The form in use.
+    PopupTypes CurPopupType() const { return mCurPopupType; }
 
 protected:
     void setScreenType() override { SetCurrentScreenType(ScreenTypes::Other); }
@@ -26,7 +80,15 @@ protected:
     void OnScreenDestroyed() override;
 
 private:
-    void onClose() { hideScreen(nullptr); }
+    void onOKClick();
+    void onLockOKClick();
+    void onInternetChecked(bool connected);
+    void setForm(PopupTypes type);
+
+    Action mOkClickCallback;
+    Action mOnHideComplete;
+    PopupTypes mCurPopupType = PopupTypes::DLC;
+    bool mWired = false;
 };
 
 }  // namespace brenlow::ui

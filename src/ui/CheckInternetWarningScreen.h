@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/core/Ref.h"
+#include "ui/BaseScreen.h"
+
+namespace engine {
+class Button;
+class Transform;
+}  // namespace engine
+
+namespace brenlow::ui {
+
+/// A separate screen with the connectivity lock alone: while the lock applies and the device is
+/// offline it stores the lock and holds its caller until a re-check started by OK finds the network.
+/// The level loop uses the need-load popup's lock form; this screen serves other callers.
+class CheckInternetWarningScreen : public BaseScreen {
+public:
+    /// The same stored key as the need-load popup's lock form.
+    static constexpr const char* SAVEDATA_WAS_LOCKED = "savedata_internetcheck_was_locked";
+
+    /// The screen's only button: re-checks the network.
+    engine::Ref<engine::Button> okBtn;
+
+    /// Builds the screen under `canvasRoot` in the need-load popup's look.
+    static CheckInternetWarningScreen* Build(engine::Transform* canvasRoot);
+
+    /// The lock: shows the screen and calls `onHideComplete` once the network is found, or calls it at
+    /// once when the lock does not apply or the network is up.
+    void Show(Action onHideComplete);
+
+protected:
+    void setScreenType() override { SetCurrentScreenType(ScreenTypes::Other); }
+    void OnScreenCreated() override;
+    void OnScreenDestroyed() override;
+
+private:
+    void onOKClick();
+    void onInternetChecked(bool connected);
+
+    Action mOnHideComplete;
+};
+
+}  // namespace brenlow::ui
