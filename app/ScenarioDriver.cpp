@@ -1,5 +1,6 @@
 #include "ScenarioDriver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -81,26 +82,47 @@ bool ScenarioDriver::Stroke(const std::vector<Vector2>& points, std::string& why
         why = "there is no stroke to draw on this level";
         return false;
     }
-    // About one second from the first point to the last, evenly along the path.
-    std::vector<double> along{0};
-    for (std::size_t i = 1; i < points.size(); ++i) along.push_back(along.back() + glm::length(points[i] - points[i - 1]));
-    const int frames = 60;
+    // About one second in all, each segment given frames by its share of the length; every corner is
+    // a frame of its own, so a stroke through points on small targets cannot step over one.
+    constexpr int kFrames = 60;
+    double total = 0;
+    for (std::size_t i = 1; i < points.size(); ++i) total += glm::length(points[i] - points[i - 1]);
     Input::QueuePointer(points.front(), true);
     Frame();
-    std::size_t seg = 1;
-    for (int f = 1; f <= frames; ++f) {
-        const double d = along.back() * f / frames;
-        while (seg + 1 < points.size() && along[seg] < d) ++seg;
-        Vector2 p = points.back();
-        if (points.size() > 1) {
-            const double span = along[seg] - along[seg - 1];
-            const float t = span > 0 ? static_cast<float>((d - along[seg - 1]) / span) : 1.0f;
-            p = points[seg - 1] + (points[seg] - points[seg - 1]) * std::clamp(t, 0.0f, 1.0f);
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const Vector2 a = points[i - 1], b = points[i];
+        const double share = total > 0 ? glm::length(b - a) / total : 1.0 / static_cast<double>(points.size() - 1);
+        const int n = std::max(1, static_cast<int>(std::lround(kFrames * share)));
+        for (int k = 1; k <= n; ++k) {
+            Input::QueuePointer(a + (b - a) * (static_cast<float>(k) / static_cast<float>(n)), true);
+            Frame();
         }
-        Input::QueuePointer(p, true);
-        Frame();
+    }
+    if (points.size() == 1) {
+        for (int k = 0; k < kFrames; ++k) {
+            Input::QueuePointer(points.front(), true);
+            Frame();
+        }
     }
     Input::QueuePointer(points.back(), false);
+    Frame();
+    return true;
+}
+
+bool ScenarioDriver::Tap(const std::string& name, std::string& why) {
+    GameObject* go = UIQuery::FindVisible(name);
+    if (!go) {
+        why = "no active, visible UI object named \"" + name + "\"";
+        return false;
+    }
+    const auto centre = UIQuery::ScreenCenterOf(go);
+    if (!centre) {
+        why = "\"" + name + "\" has no rectangle on screen";
+        return false;
+    }
+    Input::QueuePointer(*centre, true);
+    Frame();
+    Input::QueuePointer(*centre, false);
     Frame();
     return true;
 }
@@ -156,23 +178,7 @@ bool ScenarioDriver::Execute(const ScriptCommand& cmd, std::string& why) {
               " s (the level is " + std::to_string(mHooks.currentLevel()) + ")";
         return false;
     }
-    if (v == "tap") {
-        GameObject* go = UIQuery::FindVisible(a[0]);
-        if (!go) {
-            why = "no active, visible UI object named \"" + a[0] + "\"";
-            return false;
-        }
-        const auto centre = UIQuery::ScreenCenterOf(go);
-        if (!centre) {
-            why = "\"" + a[0] + "\" has no rectangle on screen";
-            return false;
-        }
-        Input::QueuePointer(*centre, true);
-        Frame();
-        Input::QueuePointer(*centre, false);
-        Frame();
-        return true;
-    }
+    if (v == "tap") return Tap(a[0], why);
     if (v == "down" || v == "move") {
         Input::QueuePointer(FromFractions(*ScenarioScript::ParseNumber(a[0]), *ScenarioScript::ParseNumber(a[1])), true);
         Frame();

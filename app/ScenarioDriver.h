@@ -46,11 +46,18 @@ public:
     /// One line of events.jsonl for a delivered analytics call (the sink stand-ins report through this).
     void RecordEvent(const std::string& sink, const std::string& call, const std::string& name, const std::string& paramsJson);
 
+    /// Runs one frame of 1/60 s.
+    void Frame();
+    /// Runs frames until `done` holds (true) or `limitSeconds` of simulated time pass (false).
+    bool RunUntil(const std::function<bool()>& done, double limitSeconds);
+    /// Presses at the first screen point, moves through the others over about a second (every point
+    /// is a frame of its own) and releases; false with `why` for an empty stroke.
+    bool Stroke(const std::vector<engine::Vector2>& points, std::string& why);
+    /// Presses and releases at the centre of the active, visible UI object `name`; false with `why`.
+    bool Tap(const std::string& name, std::string& why);
+
 private:
     bool Execute(const ScriptCommand& cmd, std::string& why);
-    bool RunUntil(const std::function<bool()>& done, double limitSeconds);
-    void Frame();
-    bool Stroke(const std::vector<engine::Vector2>& points, std::string& why);
 
     engine::HeadlessBackend& mBackend;
     std::string mOutDir;

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Autoplay.h"
+#include "GameHooks.h"
 #include "LaunchOptions.h"
 #include "ScenarioDriver.h"
 #include "ScenarioHooks.h"
@@ -23,7 +25,6 @@
 #include "engine/time/Clock.h"
 #include "engine/time/DateTime.h"
 #include "engine/time/Time.h"
-#include "game/GlobalGameData.h"
 #include "scenes/GameBoot.h"
 #include "sdk/appmetrica/DesktopAppMetrica.h"
 
@@ -156,8 +157,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quarrow: the build settings cannot be used; see the log\n");
         return 1;
     }
-    hooks.currentLevel = [] { return brenlow::game::GlobalGameData::Level(); };
-    hooks.hintCount = [] { return brenlow::game::GlobalGameData::BoosterHintCount(); };
+    quarrow::GameHooks::Fill(hooks);
 
     int status = 0;
     if (windowed) {
@@ -166,13 +166,17 @@ int main(int argc, char** argv) {
         } else {
             status = window.Run();
         }
-    } else if (script) {
+    } else if (script || options->autoplay >= 0) {
         quarrow::ScenarioDriver driver(backend, outDir, hooks, {options->run, options->secondsBefore, options->resumeAt});
         sdk::DesktopAppMetrica::SetObserver([&driver](const sdk::OutboxRecord& r) {
             driver.RecordEvent("appmetrica", CallName(r.Call), r.Event, r.Params.ToJson());
         });
-        driver.SetRestarter([&args](const quarrow::ScenarioDriver::RunState& next) { Restart(args, next); });
-        status = driver.Run(*script, error);
+        if (script) {
+            driver.SetRestarter([&args](const quarrow::ScenarioDriver::RunState& next) { Restart(args, next); });
+            status = driver.Run(*script, error);
+        } else {
+            status = quarrow::Autoplay(driver, hooks).Run(options->autoplay, stdout, error);
+        }
         if (status != 0) std::fprintf(stderr, "%s\n", error.c_str());
         sdk::DesktopAppMetrica::SetObserver({});
     } else {

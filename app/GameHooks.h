@@ -1,0 +1,31 @@
+#pragma once
+
+#include <vector>
+
+#include "ScenarioHooks.h"
+#include "engine/math/Math.h"
+
+namespace brenlow::game {
+class GameSceneManager;
+}
+
+namespace quarrow {
+
+/// The scenario driver's questions answered from the running game: the level, the hint count, whether
+/// the level scene takes strokes, and the strokes that solve or miss the level on screen.
+class GameHooks {
+public:
+    /// Sets every hook the game can answer (the ad hook stays empty until the game shows ads).
+    static void Fill(ScenarioHooks& hooks);
+    /// The level scene being played: the one taking strokes, else the last one set up; null without one.
+    static brenlow::game::GameSceneManager* CurrentScene();
+    /// True while the current level scene exists and takes strokes.
+    static bool LevelAcceptsStrokes();
+    /// Screen points (pixels, bottom-left) of the current scene's hint route in order; empty without a scene.
+    static std::vector<engine::Vector2> SolveStroke();
+    /// Screen points of a small wiggle inside the allowed region that leaves at least one target
+    /// untouched (checked against the colliders); empty when the scene offers no such place.
+    static std::vector<engine::Vector2> MissStroke();
+};
+
+}  // namespace quarrow
