@@ -118,6 +118,8 @@ int main(int argc, char** argv) {
     Files::CreateDirectories(outDir);
     if (options->run == 0) Files::Delete(outDir + "/log.txt");
     Log::SetFileSink(outDir + "/log.txt");
+    // A scenario or the bot talks to whoever runs it in a few lines of its own; the log is in log.txt.
+    if (script || options->autoplay >= 0) Log::SetConsoleEnabled(false);
     if (options->clock) {
         auto start = DateTime::ParseIso8601(*options->clock);
         if (!start) {

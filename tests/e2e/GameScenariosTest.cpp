@@ -1,0 +1,296 @@
+// Scenarios run through the built game, headless, each in a folder of its own: the game is started
+// with --data-dir/--out/--clock/--settings exactly as someone checking it from outside would, and the
+// tests read what it leaves behind (events.jsonl, log.txt, state.json, its standard output).
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "support/TestHttpServer.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+constexpr const char* kClock = "2026-12-23T10:00:00Z";
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct Outcome {
+    int status = -1;  // exit status; -1 when killed or not started
+    std::string out;  // standard output
+    std::string err;  // standard error
+};
+
+// One installation of the game: a data folder, an output folder, build settings that keep every
+// address on loopback (downloads from the repository's content folder, probes to a local server).
+class GameInstall {
+public:
+    GameInstall() {
+        std::string pattern = (fs::temp_directory_path() / "quarrow-e2e-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) mRoot = pattern;
+        fs::create_directories(DataDir());
+        mServer.SetContent("/probe", "ok");
+        mServer.Start();
+        std::ofstream settings(SettingsFile());
+        settings << json{{"webpath", std::string("file://") + QUARROW_SOURCE_DIR + "/server"},
+                         {"echoServer", mServer.Url("/probe")}}
+                        .dump();
+    }
+    ~GameInstall() {
+        mServer.Stop();
+        std::error_code ignored;
+        if (!mRoot.empty()) fs::remove_all(mRoot, ignored);
+    }
+
+    fs::path DataDir() const { return mRoot / "data"; }
+    fs::path OutDir() const { return mRoot / "out"; }
+    fs::path SettingsFile() const { return mRoot / "settings.json"; }
+    bool Ready() const { return !mRoot.empty() && mServer.Port() > 0; }
+
+    // Runs the game with the common options followed by `extra`; kills it after `limitSeconds`.
+    Outcome Run(const std::vector<std::string>& extra, int limitSeconds = 240) const {
+        std::vector<std::string> args{QUARROW_EXE, "--headless", "--data-dir", DataDir().string(), "--out",
+                                      OutDir().string(), "--settings", SettingsFile().string(), "--clock", kClock,
+                                      "--seed", "7"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const fs::path outFile = mRoot / "stdout.txt", errFile = mRoot / "stderr.txt";
+        Outcome o;
+        const pid_t pid = ::fork();
+        if (pid < 0) return o;
+        if (pid == 0) {
+            const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ::dup2(out, 1);
+            ::dup2(err, 2);
+            // The game finds its assets/ folder from the working folder.
+            if (::chdir(QUARROW_SOURCE_DIR) != 0) ::_exit(126);
+            std::vector<char*> argv;
+            for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            ::execv(QUARROW_EXE, argv.data());
+            ::_exit(127);
+        }
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);
+        int wstatus = 0;
+        while (true) {
+            const pid_t done = ::waitpid(pid, &wstatus, WNOHANG);
+            if (done == pid) break;
+            if (std::chrono::steady_clock::now() > end) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, &wstatus, 0);
+                o.err = "killed after " + std::to_string(limitSeconds) + " s\n";
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        if (WIFEXITED(wstatus)) o.status = WEXITSTATUS(wstatus);
+        o.out = ReadText(outFile);
+        o.err += ReadText(errFile);
+        return o;
+    }
+
+    // Writes a script and runs it.
+    Outcome RunScript(const std::string& script, int limitSeconds = 240) const {
+        const fs::path file = mRoot / "scenario.txt";
+        std::ofstream(file) << script;
+        return Run({"--script", file.string()}, limitSeconds);
+    }
+
+    std::vector<json> Events() const {
+        std::vector<json> lines;
+        std::istringstream in(ReadText(OutDir() / "events.jsonl"));
+        for (std::string line; std::getline(in, line);) {
+            if (!line.empty()) lines.push_back(json::parse(line, nullptr, false));
+        }
+        return lines;
+    }
+    json State() const { return json::parse(ReadText(OutDir() / "state.json"), nullptr, false); }
+    std::string Log() const { return ReadText(OutDir() / "log.txt"); }
+
+private:
+    fs::path mRoot;
+    quarrow::test::TestHttpServer mServer;
+};
+
+std::string Describe(const Outcome& o) { return "exit " + std::to_string(o.status) + "\nstdout:\n" + o.out + "\nstderr:\n" + o.err; }
+
+// The `level_finish` lines of events.jsonl.
+std::vector<json> LevelFinishes(const std::vector<json>& events) {
+    std::vector<json> out;
+    for (const json& e : events) {
+        if (e.is_object() && e.value("call", "") == "event" && e.value("name", "") == "level_finish") out.push_back(e);
+    }
+    return out;
+}
+
+std::size_t Count(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+    return n;
+}
+
+TEST(GameScenarios, EveryEventLineCarriesTheObservedFields) {
+    GameInstall game;
+    ASSERT_TRUE(game.Ready());
+    const Outcome o = game.RunScript("wait 5\nfocus lose\nfocus gain\nwait 1\n");
+    ASSERT_EQ(o.status, 0) << Describe(o);
+    const auto events = game.Events();
+    ASSERT_FALSE(events.empty()) << "no analytics call was observed in five seconds of start-up";
+    double last = -1;
+    for (const json& e : events) {
+        ASSERT_TRUE(e.is_object());
+        EXPECT_TRUE(e["t"].is_number());
+        EXPECT_GE(e["t"].get<double>(), last) << e.dump();
+        last = e["t"].get<double>();
+        EXPECT_EQ(e["run"], 0);
+        EXPECT_EQ(e["sink"], "appmetrica");
+        EXPECT_TRUE(e["call"].is_string());
+        EXPECT_TRUE(e["name"].is_string());
+        EXPECT_TRUE(e["params"].is_object());
+    }
+    const json state = game.State();
+    ASSERT_TRUE(state.is_object());
+    EXPECT_TRUE(state["preferences"].is_object());
+    EXPECT_TRUE(state["level"].is_number());
+    EXPECT_TRUE(state["hints"].is_number());
+}
+
+TEST(GameScenarios, AFailingLineIsNamedOnStandardError) {
+    GameInstall game;
+    ASSERT_TRUE(game.Ready());
+    const Outcome o = game.RunScript("# nothing reaches level 7 in two seconds\nwait 0.5\nuntil-level 7 2\nwait 1\n");
+    EXPECT_EQ(o.status, 1) << Describe(o);
+    EXPECT_EQ(o.err.substr(0, o.err.find(" (the level is")), "script line 3: level 7 did not accept strokes within 2 s")
+        << "one line, naming the script line";
+    EXPECT_EQ(Count(o.err, "\n"), 1u) << o.err;
+}
+
+// Leaving for a while and coming back: a new session from 30 minutes away on, none before.
+TEST(GameScenarios, ThirtyMinutesAwayCountsASessionTwentyNineDoNot) {
+    struct Case {
+        const char* away;
+        int sessions;  // the stored counter at the end: 1 for the cold start, +1 for a counted return
+    };
+    for (const Case& c : {Case{"29m", 1}, Case{"1799s", 1}, Case{"30m", 2}, Case{"1800s", 2}, Case{"24h", 2}}) {
+        SCOPED_TRACE(c.away);
+        GameInstall game;
+        ASSERT_TRUE(game.Ready());
+        const Outcome o = game.RunScript(std::string("until-log new Session!!! 30\nwait 2\nfocus lose\npause\nclock +") +
+                                         c.away + "\nresume\nfocus gain\nwait 2\n");
+        ASSERT_EQ(o.status, 0) << Describe(o);
+        const json state = game.State();
+        ASSERT_TRUE(state.is_object());
+        EXPECT_EQ(state["preferences"].value("brenlow_sessions_counter", ""), std::to_string(c.sessions));
+        const std::string log = game.Log();
+        EXPECT_EQ(Count(log, "new Session!!!"), static_cast<std::size_t>(c.sessions)) << log;
+        EXPECT_NE(log.find("new Session!!! SessionCounts:0"), std::string::npos);
+        if (c.sessions == 2) {
+            EXPECT_NE(log.find("new Session!!! SessionCounts:1"), std::string::npos);
+        }
+    }
+}
+
+// A fresh install plays levels 1 to 3; the next start (and a restart within it) resumes at level 4
+// with the hints the first process left.
+TEST(GameScenarios, FreshInstallPlaysThreeLevelsThenResumesAtLevelFourWithItsHints) {
+    GameInstall game;
+    ASSERT_TRUE(game.Ready());
+    const Outcome played = game.Run({"--autoplay", "3"});
+    ASSERT_EQ(played.status, 0) << Describe(played);
+    for (int level = 1; level <= 3; ++level) {
+        EXPECT_TRUE(std::regex_search(played.out, std::regex("level " + std::to_string(level) +
+                                                             " \"[^\"]+\" solved in [0-9]+\\.[0-9] s, 0 wrong, 0 hints\n")))
+            << played.out;
+    }
+    const auto wins = LevelFinishes(game.Events());
+    ASSERT_EQ(wins.size(), 3u) << "one level_finish a solved level";
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(wins[i]["params"].value("level_number", 0), i + 1);
+        EXPECT_EQ(wins[i]["params"].value("result", ""), "win");
+    }
+    const json after = game.State();
+    ASSERT_TRUE(after.is_object());
+    EXPECT_EQ(after["level"], 4);
+    const int hints = after["hints"].get<int>();
+
+    const Outcome resumed = game.RunScript("until-level 4 60\nexpect-level 4\nrestart\nuntil-level 4 60\nexpect-level 4\n");
+    ASSERT_EQ(resumed.status, 0) << Describe(resumed);
+    const json state = game.State();
+    EXPECT_EQ(state["level"], 4);
+    EXPECT_EQ(state["hints"], hints);
+    bool sawRunOne = false;
+    for (const json& e : game.Events()) sawRunOne = sawRunOne || e["run"] == 1;
+    EXPECT_TRUE(sawRunOne) << "the process after the restart reports as run 1";
+}
+
+// Losing focus in the middle of a level stores a late level_finish; it is sent by the next process.
+TEST(GameScenarios, FocusLossMidLevelDeliversTheLateLevelFinishAfterRestart) {
+    GameInstall game;
+    ASSERT_TRUE(game.Ready());
+    const Outcome o = game.RunScript(
+        "until-level 1 60\n"
+        "wait 3\n"
+        "miss\n"
+        "focus lose\n"
+        "pause\n"
+        "wait 1\n"
+        "restart\n"
+        "until-event level_finish 30\n"
+        "wait 1\n");
+    ASSERT_EQ(o.status, 0) << Describe(o);
+    const auto finishes = LevelFinishes(game.Events());
+    ASSERT_EQ(finishes.size(), 1u) << "exactly the late level_finish, and no other";
+    const json& late = finishes[0];
+    EXPECT_EQ(late["run"], 1);
+    EXPECT_EQ(late["params"].value("result", ""), "game_closed");
+    EXPECT_EQ(late["params"].value("reason", ""), "game_closed");
+    EXPECT_EQ(late["params"].value("level_number", 0), 1);
+    EXPECT_EQ(late["params"].value("top_wrong_count", 0), 1) << "the miss before leaving is in it";
+}
+
+// The bot plays every level that ships with the game, a deliberate miss on levels 5, 10 and 15.
+TEST(GameScenarios, AutoplaySolvesEveryShippedLevel) {
+    GameInstall game;
+    ASSERT_TRUE(game.Ready());
+    const Outcome o = game.Run({"--autoplay", "15"}, 280);
+    ASSERT_EQ(o.status, 0) << Describe(o);
+    for (int level = 1; level <= 15; ++level) {
+        const std::string wrong = level % 5 == 0 ? "1 wrong" : "0 wrong";
+        EXPECT_TRUE(std::regex_search(o.out, std::regex("(^|\n)level " + std::to_string(level) + " \"[^\"]+\" solved in [0-9.]+ s, " +
+                                                        wrong + ", [0-9]+ hints\n")))
+            << "level " << level << "\n" << o.out;
+    }
+    EXPECT_NE(o.out.find("autoplay: 15 of 15 levels solved, 3 wrong"), std::string::npos) << o.out;
+    EXPECT_EQ(Count(o.out, "\n"), 16u) << "a line a level and the summary, nothing else:\n" << o.out;
+    const auto wins = LevelFinishes(game.Events());
+    ASSERT_EQ(wins.size(), 15u);
+    for (int i = 0; i < 15; ++i) {
+        EXPECT_EQ(wins[i]["params"].value("level_number", 0), i + 1);
+        EXPECT_EQ(wins[i]["params"].value("result", ""), "win");
+        EXPECT_EQ(wins[i]["params"].value("top_wrong_count", -1), (i + 1) % 5 == 0 ? 1 : 0) << "level " << i + 1;
+    }
+    EXPECT_EQ(game.State()["level"], 16);
+}
+
+}  // namespace
