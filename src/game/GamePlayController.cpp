@@ -1,47 +1,416 @@
 #include "game/GamePlayController.h"
 
+#include <algorithm>
+#include <cctype>
+
+#include "analytics/gameevents/GameEventsAnalyticsManager.h"
+#include "engine/bundles/PrefabAsset.h"
+#include "engine/bundles/UnusedAssets.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/log/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/routines/WaitFor.h"
+#include "engine/routines/WaitFrame.h"
+#include "engine/routines/WaitSeconds.h"
+#include "engine/routines/WaitUntil.h"
+#include "engine/ui/Button.h"
+#include "game/GameSceneManager.h"
 #include "game/GlobalGameData.h"
+#include "game/HintPointsAnimator.h"
+#include "game/IGameSceneManager.h"
+#include "game/SceneShifter.h"
+#include "localization/LocalizationManager.h"
+#include "ui/BoosterHintBtn.h"
+#include "ui/InfoPopupScreen.h"
+#include "ui/PointerDownElement.h"
+#include "ui/UIManager.h"
 
 namespace brenlow::game {
 
+namespace {
+
+using analytics::gameevents::GameEventsAnalyticsManager;
+using ui::UIManager;
+
+// A completion flag a callback may set after its waiter is gone.
+struct Flag {
+    std::shared_ptr<bool> set = std::make_shared<bool>(false);
+    std::function<void()> Setter() const {
+        return [s = set] { *s = true; };
+    }
+    bool operator()() const { return *set; }
+};
+
+std::string ScenePath(const std::string& sceneName) {
+    std::string path = "scenes/" + sceneName;
+    std::transform(path.begin(), path.end(), path.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return path;
+}
+
+}  // namespace
+
 GamePlayController* GamePlayController::s_instance = nullptr;
 
-void GamePlayController::Awake() { s_instance = this; }
+void GamePlayController::Awake() {
+    s_instance = this;
+    GetGameObject()->SetTag(DispatcherTag);
+    if (ui::BoosterHintBtn* hint = hintBtn.Get())
+        if (engine::Button* b = hint->btn.Get()) b->onClick.Add(this, &GamePlayController::OnHintRequest);
+    if (engine::Button* b = exitBtn.Get()) b->onClick.Add(this, &GamePlayController::Exit);
+    if (engine::Button* b = pauseBtn.Get()) b->onClick.Add(this, &GamePlayController::onPause);
+}
 
 void GamePlayController::OnDestroy() {
     if (s_instance == this) s_instance = nullptr;
+    unsubscribeScene();
+    if (ui::BoosterHintBtn* hint = hintBtn.Get())
+        if (engine::Button* b = hint->btn.Get()) b->onClick.Remove(this, &GamePlayController::OnHintRequest);
+    if (engine::Button* b = exitBtn.Get()) b->onClick.Remove(this, &GamePlayController::Exit);
+    if (engine::Button* b = pauseBtn.Get()) b->onClick.Remove(this, &GamePlayController::onPause);
 }
 
 void GamePlayController::SetupDI(services::IDLCLoader* dlcLoader) { mDLCLoader = dlcLoader; }
 
-void GamePlayController::UnloadUnUsed(std::function<void()> complete) {
+IGameSceneManager* GamePlayController::GameManager() const {
+    engine::GameObject* go = mSceneObject.Get();
+    return go && !go->IsPendingDestroy() ? go->GetComponent<IGameSceneManager>() : nullptr;
+}
+
+// ---- unloading ----
+
+void GamePlayController::UnloadUnUsed(std::function<void()> complete) { StartRoutine(unloadRoutine(std::move(complete))); }
+
+engine::Routine GamePlayController::unloadRoutine(std::function<void()> complete) {
+    if (IGameSceneManager* scene = GameManager()) {
+        unsubscribeScene();
+        scene->DestroyScene();
+        mSceneObject = nullptr;
+        co_await engine::WaitFrame();
+        co_await engine::WaitFor(engine::UnusedAssets::UnloadAsync());
+        co_await engine::WaitFrame();
+    } else {
+        mSceneObject = nullptr;
+        co_await engine::WaitFor(engine::UnusedAssets::UnloadAsync());
+    }
     if (complete) complete();
 }
 
+// ---- preparing a level ----
+
 void GamePlayController::Init(std::function<void()> completeCallback) {
+    StartRoutine(initRoutine(std::move(completeCallback)));
+}
+
+engine::Routine GamePlayController::initRoutine(std::function<void()> completeCallback) {
+    mLastItemFound = false;
+    mIsTutorLevel = -1;
+    mHintUsed = 0;
+    mSecsInGame = 0;
+    mGameStarted = false;
+    mLoadFailed = false;
+    mSeenWrongTries = 0;
+    if (ui::BoosterHintBtn* hint = hintBtn.Get()) hint->EnableBtn(true);
+
+    std::shared_ptr<const LevelDiff> entry = GlobalGameData::LevelDifficulty();
+    if (!entry) {
+        engine::Log::Error("[GamePlayController::Init] no level entry for level " + std::to_string(GlobalGameData::Level()));
+        mLoadFailed = true;
+        if (completeCallback) completeCallback();
+        co_return;
+    }
+    if (entry->GetTutorLevel()) mIsTutorLevel = GlobalGameData::Level();
+    const std::string path = ScenePath(entry->GetSceneName());
+    engine::Log::Info("[TRYING LOADING SCENE]" + path);
+
+    struct Delivery {
+        bool done = false;
+        std::shared_ptr<engine::PrefabAsset> asset;
+    };
+    auto delivery = std::make_shared<Delivery>();
+    if (mDLCLoader) {
+        mDLCLoader->LoadScene(*entry, [delivery](std::shared_ptr<engine::PrefabAsset> asset) {
+            delivery->asset = std::move(asset);
+            delivery->done = true;
+        });
+    } else {
+        engine::Log::Error("[GamePlayController::Init] no scene loader was wired");
+        delivery->done = true;
+    }
+    auto delivered = [delivery] { return delivery->done; };
+    co_await engine::WaitUntil(delivered);
+
+    if (!placeScene(delivery->asset)) {
+        engine::Log::Error("[FAIL LOADING CRIMESCENE]" + path);
+        mLoadFailed = true;
+        if (completeCallback) completeCallback();
+        co_return;
+    }
+    engine::Log::Info("[COMPLETE LOADING CRIMESCENE]" + path);
+    UIManager::ShowStartLevelStateDefault();
+    if (IGameSceneManager* scene = GameManager()) scene->SetCanInput(false);
+    co_await engine::WaitFrame();
     if (completeCallback) completeCallback();
 }
 
+bool GamePlayController::placeScene(const std::shared_ptr<engine::PrefabAsset>& asset) {
+    engine::GameObject* templ = asset ? asset->Root() : nullptr;
+    if (!templ) return false;
+    engine::GameObject* go = engine::Instantiate(templ, GetTransform());
+    if (!go) return false;
+    engine::Transform* tr = go->GetTransform();
+    tr->SetLocalPosition({0, 0, 0});
+    tr->SetLocalEulerAngles({0, 0, 0});
+    tr->SetLocalScale({1, 1, 1});
+    IGameSceneManager* scene = go->GetComponent<IGameSceneManager>();
+    if (!scene) {
+        engine::Log::Error("[GamePlayController::Init] the scene template " + asset->Name() + " has no scene manager");
+        engine::DestroyImmediate(go);
+        return false;
+    }
+    mSceneObject = go;
+    if (!go->ActiveSelf()) go->SetActive(true);
+    scene->InitForGame(hogCamera.Get(), m_InputHandler.Get());
+    scene->SetCanInput(false);
+    if (SceneShifter* shifter = sceneShifter.Get()) shifter->UpdateScenePos({0, 0}, tr);
+    subscribeScene();
+    return true;
+}
+
+void GamePlayController::subscribeScene() {
+    IGameSceneManager* scene = GameManager();
+    if (!scene) return;
+    scene->OnLevelCompleteEvent().Remove(this, &GamePlayController::onLevelComplete);
+    scene->OnLevelCompleteEvent().Add(this, &GamePlayController::onLevelComplete);
+    scene->OnStartDrawEvent().Remove(this, &GamePlayController::onStartDraw);
+    scene->OnStartDrawEvent().Add(this, &GamePlayController::onStartDraw);
+    scene->OnEndDrawEvent().Remove(this, &GamePlayController::onEndDraw);
+    scene->OnEndDrawEvent().Add(this, &GamePlayController::onEndDraw);
+}
+
+void GamePlayController::unsubscribeScene() {
+    IGameSceneManager* scene = GameManager();
+    if (!scene) return;
+    scene->OnLevelCompleteEvent().Remove(this, &GamePlayController::onLevelComplete);
+    scene->OnStartDrawEvent().Remove(this, &GamePlayController::onStartDraw);
+    scene->OnEndDrawEvent().Remove(this, &GamePlayController::onEndDraw);
+}
+
+// ---- play ----
+
 void GamePlayController::StartGame(std::function<void(FinishResults)> finishCallback,
                                    std::function<void()> preEndSuccessCallback) {
+    StopAllRoutines();
     mFinishCallback = std::move(finishCallback);
-    mPreEndSuccessCallback = std::move(preEndSuccessCallback);
+    mOnGamePreEndSuccessCallback = std::move(preEndSuccessCallback);
+    mPaused = false;
     ++mStartedCount;
-    GlobalGameData::CurrentGameState = GameStates::InGame;
     GlobalGameData::IncrementPlayedLevelsCount();
+    if (mLoadFailed) {
+        showLoadFailure();
+        return;
+    }
+    StartRoutine(startRoutine());
+}
+
+engine::Routine GamePlayController::startRoutine() {
+    if (IGameSceneManager* scene = GameManager()) {
+        scene->SetCanInput(true);
+        mSeenWrongTries = scene->WrongTryCount();
+    }
+    GlobalGameData::CurrentGameState = GameStates::InGame;
+    StartRoutine(secondsCounter());
+    // The tutorial hand of tutorial levels starts here once it exists.
+    co_await engine::WaitSeconds(0.8);
+
+    std::shared_ptr<const LevelDiff> entry = GlobalGameData::LevelDifficulty();
+    if (entry && entry->GetTutorLevel() && GlobalGameData::Level() < 10) {
+        mGameStarted = true;
+        co_return;
+    }
+    Flag shown;
+    UIManager::ShowHintPanel(shown.Setter());
+    co_await engine::WaitUntil(shown);
+    mGameStarted = true;
+}
+
+engine::Routine GamePlayController::secondsCounter() {
+    co_await engine::WaitSeconds(1);
+    for (;;) {
+        if (GlobalGameData::CurrentGameState == GameStates::Other) {
+            co_await engine::WaitFrame();
+            continue;
+        }
+        ++mSecsInGame;
+        co_await engine::WaitSeconds(1);
+    }
+}
+
+void GamePlayController::showLoadFailure() {
+    // The level loop has uncovered the screen; the popup tells the player and its button retries.
+    ui::InfoPopupScreen* popup = UIManager::GetInfoPopupScreen();
+    if (!popup) {
+        engine::Log::Error("[GamePlayController] the level could not be loaded and there is no popup; trying again soon");
+        StartRoutine(retryLater());
+        return;
+    }
+    engine::Ref<GamePlayController> self(this);
+    popup->Show(localization::LocalizationManager::GetLoca("key_info_title"),
+                localization::LocalizationManager::GetLoca("key_level_load_failed"), [self] {
+                    if (GamePlayController* play = self.Get(); play && play->IsPlaying()) play->Exit();
+                });
+}
+
+engine::Routine GamePlayController::retryLater() {
+    co_await engine::WaitSeconds(kRetryWithoutPopupSecs);
+    Exit();
+}
+
+void GamePlayController::SetPause(bool pause) {
+    mPaused = pause;
+    IGameSceneManager* scene = GameManager();
+    if (scene && IsPlaying() && !mLastItemFound) scene->SetCanInput(!pause);
+}
+
+void GamePlayController::OnHintRequest() {
+    IGameSceneManager* scene = GameManager();
+    if (mLastItemFound || mPaused || GlobalGameData::CurrentGameState == GameStates::Other || !scene ||
+        !scene->CanInput())
+        return;
+    StartRoutine(hintRoutine());
+}
+
+engine::Routine GamePlayController::hintRoutine() {
+    if (GlobalGameData::BoosterHintCount() <= 0) {
+        // Rewarded hints (a video for a hint) come with the rewarded-ad flow.
+        engine::Log::Info("[GamePlayController] no hints left; no rewarded hint is offered");
+        co_return;
+    }
+    GlobalGameData::DecreaseBoosterHint();
+    UIManager::ActivateHintState();
+    if (HintPointsAnimator* animator = m_HintPointsAnimator.Get())
+        if (IGameSceneManager* scene = GameManager()) animator->ShowHint(scene->HintPointsList());
+    ++mHintUsed;
+}
+
+void GamePlayController::onStartDraw() {
+    // Cancelling a pending rewarded-ad wait and stopping the tutorial hand belong here once they exist.
+}
+
+void GamePlayController::onEndDraw() {}
+
+void GamePlayController::Update() {
+    // A stroke judged wrong shows as a rise of the scene's wrong-try count after its release.
+    if (!IsPlaying() || mLastItemFound) return;
+    IGameSceneManager* scene = GameManager();
+    if (!scene) return;
+    const int tries = scene->WrongTryCount();
+    if (tries > mSeenWrongTries) {
+        mSeenWrongTries = tries;
+        OnGameWrongMoveEvent.Invoke();
+    }
+}
+
+// ---- the end of a level ----
+
+void GamePlayController::EndGame() {
+    mGameStarted = false;
+    StopAllRoutines();
+    if (IGameSceneManager* scene = GameManager()) scene->SetCanInput(false);
+    GlobalGameData::CurrentGameState = GameStates::Other;
+    mLastItemFound = true;
+    if (HintPointsAnimator* animator = m_HintPointsAnimator.Get()) animator->ClearAll();
+    if (auto pre = std::move(mOnGamePreEndSuccessCallback)) {
+        mOnGamePreEndSuccessCallback = nullptr;
+        pre();
+    }
+}
+
+void GamePlayController::Exit() {
+    if (!IsPlaying()) return;
+    EndGame();
+    report(FinishResults::Exit);
+}
+
+void GamePlayController::DebugRestart() {
+    if (!IsPlaying()) return;
+    EndGame();
+    report(FinishResults::RestartByPause);
 }
 
 bool GamePlayController::Finish(FinishResults result) {
-    if (!mFinishCallback) return false;
-    GlobalGameData::CurrentGameState = GameStates::Other;
+    if (!IsPlaying()) return false;
+    EndGame();
+    report(result);
+    return true;
+}
+
+void GamePlayController::report(FinishResults result) {
     mFinishResults = result;
-    if (result == FinishResults::Success && mPreEndSuccessCallback) mPreEndSuccessCallback();
     // The callback may start the next level at once, so it is taken out before it runs.
     auto callback = std::move(mFinishCallback);
     mFinishCallback = nullptr;
-    mPreEndSuccessCallback = nullptr;
-    callback(result);
-    return true;
+    if (callback) callback(result);
 }
+
+void GamePlayController::onLevelComplete() {
+    if (!IsPlaying() || mLastItemFound) return;
+    EndGame();
+    sendLevelFinish(false);
+    OnGameCorrectMoveEvent.Invoke();
+    StartRoutine(finishAnimation());
+}
+
+engine::Routine GamePlayController::finishAnimation() {
+    // The win sound and the vibration come with the sound settings and the vibration bridge.
+    Flag completeShown;
+    UIManager::ShowCompleteLevelState(completeShown.Setter());
+    co_await engine::WaitUntil(completeShown);
+    Flag markShown;
+    UIManager::ShowFinalCheckMark(markShown.Setter());
+    co_await engine::WaitUntil(markShown);
+    co_await engine::WaitSeconds(0.5);
+    report(FinishResults::Success);
+}
+
+void GamePlayController::sendLevelFinish(bool late) {
+    std::shared_ptr<const LevelDiff> entry = GlobalGameData::LevelDifficulty();
+    if (!entry) return;
+    using M = GameEventsAnalyticsManager;
+    IGameSceneManager* scene = GameManager();
+    const int topWrong = scene ? scene->TopWrongColliderID() : -1;
+    const int wrongTries = scene ? scene->WrongTryCount() : 0;
+    if (late) {
+        M::SendEventLate__level_finish(entry->lvl, M::LevelFinishResultTypes::game_closed, mSecsInGame, mHintUsed,
+                                       entry->GetSceneName(), GlobalGameData::PlayedLevelsCount(),
+                                       GlobalGameData::CurrentLevelLoop(), M::LevelFinishReasonTypes::game_closed,
+                                       topWrong, wrongTries);
+    } else {
+        M::SendEvent__level_finish(entry->lvl, M::LevelFinishResultTypes::win, mSecsInGame, mHintUsed,
+                                   entry->GetSceneName(), GlobalGameData::PlayedLevelsCount(),
+                                   GlobalGameData::CurrentLevelLoop(), M::LevelFinishReasonTypes::win, topWrong,
+                                   wrongTries);
+    }
+}
+
+void GamePlayController::OnApplicationFocus(bool hasFocus) {
+    using M = GameEventsAnalyticsManager;
+    M::SendEvent__activity(hasFocus ? M::ActivityStatus::active : M::ActivityStatus::idle);
+    if (!hasFocus && mGameStarted) sendLevelFinish(true);
+}
+
+// ---- move dispatcher ----
+
+void GamePlayController::SubscribeOnGameCorrectMoveEvent(Key key, Handler handler) {
+    OnGameCorrectMoveEvent.Remove(key);
+    OnGameCorrectMoveEvent.Add(key, std::move(handler));
+}
+void GamePlayController::UnsubscribeOnGameCorrectMoveEvent(Key key) { OnGameCorrectMoveEvent.Remove(key); }
+void GamePlayController::SubscribeOnGameWrongMoveEvent(Key key, Handler handler) {
+    OnGameWrongMoveEvent.Remove(key);
+    OnGameWrongMoveEvent.Add(key, std::move(handler));
+}
+void GamePlayController::UnsubscribeOnGameWrongMoveEvent(Key key) { OnGameWrongMoveEvent.Remove(key); }
 
 }  // namespace brenlow::game

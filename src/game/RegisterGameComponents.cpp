@@ -1,9 +1,14 @@
 #include "game/RegisterGameComponents.h"
 
 #include "ads/AdsManager.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "ui/BoosterHintBtn.h"
+#include "ui/PointerDownElement.h"
 #include "engine/core/ComponentRegistry.h"
 #include "game/DailyHintManager.h"
 #include "game/GamePlayController.h"
+#include "game/HintPointsAnimator.h"
 #include "game/MainController.h"
 #include "game/RootDI.h"
 #include "game/RoutinerInstance.h"
@@ -22,7 +27,16 @@ void RegisterGameComponents() {
         .Field("topPanelRT", &SceneShifter::topPanelRT)
         .Field("bottomPanelRT", &SceneShifter::bottomPanelRT);
     ComponentRegistry::Register<RoutinerInstance>("RoutinerInstance");
-    ComponentRegistry::Register<GamePlayController>("GamePlayController");
+    ComponentRegistry::Register<GamePlayController>("GamePlayController")
+        .Field("hogCamera", &GamePlayController::hogCamera)
+        .Field("pauseBtn", &GamePlayController::pauseBtn)
+        .Field("hintBtn", &GamePlayController::hintBtn)
+        .Field("exitBtn", &GamePlayController::exitBtn)
+        .Field("sceneShifter", &GamePlayController::sceneShifter)
+        .Field("m_HintPointsAnimator", &GamePlayController::m_HintPointsAnimator)
+        .Field("m_InputHandler", &GamePlayController::m_InputHandler);
+    ComponentRegistry::Register<HintPointsAnimator>("HintPointsAnimator")
+        .Field("m_PointTemplateGO", &HintPointsAnimator::m_PointTemplateGO);
     ComponentRegistry::Register<DailyHintManager>("DailyHintManager");
     using services::initordermanager::ServicesInitOrderManager;
     ComponentRegistry::Register<ServicesInitOrderManager>("ServicesInitOrderManager")

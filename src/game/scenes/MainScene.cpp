@@ -6,20 +6,38 @@
 #include "analytics/gameevents/YandexAppMetricaLifeCycleModule.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/BuildSettings.h"
 #include "game/DailyHintManager.h"
 #include "game/GamePlayController.h"
+#include "game/HintPointsAnimator.h"
+#include "game/LevelComponents.h"
 #include "game/MainController.h"
 #include "game/RootDI.h"
 #include "game/SceneShifter.h"
 #include "services/DLCLoader.h"
 #include "services/GDPRManager.h"
 #include "services/initordermanager/ServicesInitOrderManager.h"
+#include "ui/BoosterHintBtn.h"
+#include "ui/PointerDownElement.h"
 #include "ui/UIScreenBuilder.h"
+#include "ui/UIStyle.h"
 
 namespace brenlow::game {
 
 using engine::GameObject;
+
+namespace {
+// A hint marker: a ringed dot that reads on every level palette.
+constexpr const char* kHintMarkerSvg =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">)"
+    R"(<circle cx="32" cy="32" r="26" fill="#FFD23F" stroke="#2B3A55" stroke-width="6"/>)"
+    R"(<circle cx="32" cy="32" r="8" fill="#2B3A55"/></svg>)";
+}  // namespace
 
 void MainScene::Build() {
     // The interface first: the scene shifter refers to its panels.
@@ -48,7 +66,41 @@ void MainScene::Build() {
     shifter->topPanelRT = canvas.topPanel;
     shifter->bottomPanelRT = canvas.bottomPanel;
 
-    auto* play = child("GamePlayController")->AddComponent<game::GamePlayController>();
+    // The level picture: the game camera draws the level scene under the interface canvas, and the
+    // drawing area fills the space between the panels under the check mark and the celebration.
+    GameObject* camGo = GameObject::Create("GameCamera");
+    camGo->GetTransform()->SetPosition({0, 0, -10});
+    auto* gameCam = camGo->AddComponent<engine::Camera>();
+    gameCam->backgroundColor = ui::UIStyle::Background();
+    GameObject* areaGo = GameObject::CreateWith<engine::RectTransform>("DrawArea", canvas.pictureArea);
+    areaGo->GetTransform()->SetSiblingIndex(0);
+    auto* areaRt = static_cast<engine::RectTransform*>(areaGo->GetTransform());
+    areaRt->SetAnchorMin({0, 0});
+    areaRt->SetAnchorMax({1, 1});
+    areaRt->SetSizeDelta({0, 0});
+    areaGo->AddComponent<engine::Image>()->color = {1, 1, 1, 0};
+    auto* drawArea = areaGo->AddComponent<ui::PointerDownElement>();
+    game::BuildStrokeFeedback(nullptr, gameCam, drawArea);
+
+    // Hint markers: copies of an inactive template under the animator.
+    GameObject* hintsGo = child("HintPointsAnimator");
+    auto* hints = hintsGo->AddComponent<game::HintPointsAnimator>();
+    GameObject* marker = GameObject::Create("HintPointTemplate", hintsGo->GetTransform());
+    marker->SetActive(false);
+    auto* markerSr = marker->AddComponent<engine::SpriteRenderer>();
+    markerSr->sprite = engine::Sprite::FromSvg(kHintMarkerSvg, 1.0f);
+    markerSr->size = {34, 34};
+    markerSr->sortingOrder = 30;
+    hints->m_PointTemplateGO = marker;
+
+    GameObject* playGo = child("GamePlayController");
+    playGo->SetTag(game::GamePlayController::DispatcherTag);
+    auto* play = playGo->AddComponent<game::GamePlayController>();
+    play->hogCamera = gameCam;
+    play->hintBtn = canvas.hintButton;
+    play->sceneShifter = shifter;
+    play->m_HintPointsAnimator = hints;
+    play->m_InputHandler = drawArea;
     auto* main = child("MainController")->AddComponent<game::MainController>();
     main->gamePlayController = play;
 

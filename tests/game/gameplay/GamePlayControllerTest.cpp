@@ -1,0 +1,426 @@
+#include "game/GamePlayController.h"
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+
+#include "engine/bundles/PrefabAsset.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/tasks/CancellationToken.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/GameSceneManager.h"
+#include "game/HintPointsAnimator.h"
+#include "game/IGameSceneManager.h"
+#include "game/LevelComponents.h"
+#include "game/SceneShifter.h"
+#include "game/analytics/AnalyticsTestSupport.h"
+#include "game/startup/StartupFixture.h"
+#include "services/SourceLoader.h"
+#include "ui/BoosterHintBtn.h"
+#include "ui/FinalCheckMark.h"
+#include "ui/HintPanel.h"
+#include "ui/InfoPopupScreen.h"
+#include "ui/PointerDownElement.h"
+#include "ui/UIManager.h"
+#include "ui/UIScreenBuilder.h"
+
+namespace {
+
+using brenlow::game::GamePlayController;
+using brenlow::game::GameStates;
+using brenlow::game::GlobalGameData;
+using brenlow::game::IGameSceneManager;
+using Results = GamePlayController::FinishResults;
+
+// Opens the shipped bundle of an entry's scene, or hands null when told to fail.
+class ShippedSceneLoader : public brenlow::services::IDLCLoader {
+public:
+    bool fail = false;
+    int calls = 0;
+    void LoadScene(const brenlow::game::LevelDiff& entry, SceneCallback complete) override {
+        ++calls;
+        if (fail) {
+            complete(nullptr);
+            return;
+        }
+        std::string lower = entry.GetSceneName();
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        brenlow::services::SourceLoader loader;
+        loader.LoadAssetBundleFromLocalStreamingAssets("scenes/" + lower, entry.GetSceneName(), false, std::move(complete));
+    }
+    void CheckNeedLoadSceneLogic(int, std::function<void()> complete) override { complete(); }
+};
+
+// The shipped package and catalogue, the main canvas, a game camera, the drawing area, a recording
+// analytics sink and a play controller wired as the main scene wires it.
+class GamePlayControllerTest : public startup_test::StartupFixture {
+protected:
+    void SetUp() override {
+        StartupFixture::SetUp();
+        engine::Screen::SetSize(540, 960);
+        engine::Input::Reset();
+        engine::EventSystem::Current().Reset();
+        engine::Application::SetDataPath(QUARROW_SOURCE_DIR);
+        engine::Application::SetPersistentDataPath((mRoot / "persistent").string());
+        engine::EngineModules::RegisterAll();
+        brenlow::game::RegisterLevelComponents();
+        InitState();
+
+        auto* managerGo = engine::GameObject::Create("GameEventsAnalyticsManager");
+        analytics = managerGo->AddComponent<brenlow::analytics::gameevents::GameEventsAnalyticsManager>();
+        analytics->SetupDI({&sink});
+        auto started = analytics->InitService(engine::CancellationToken::None);
+        engine::FrameLoop::RunFrames(2);
+
+        canvas = brenlow::ui::UIScreenBuilder::BuildMainCanvas();
+        engine::GameObject* camGo = engine::GameObject::Create("GameCamera");
+        camGo->GetTransform()->SetPosition({0, 0, -10});
+        cam = camGo->AddComponent<engine::Camera>();
+        engine::GameObject* areaGo = engine::GameObject::CreateWith<engine::RectTransform>("DrawArea", canvas.pictureArea);
+        areaGo->GetTransform()->SetSiblingIndex(0);
+        auto* rt = static_cast<engine::RectTransform*>(areaGo->GetTransform());
+        rt->SetAnchorMin({0, 0});
+        rt->SetAnchorMax({1, 1});
+        rt->SetSizeDelta({0, 0});
+        areaGo->AddComponent<engine::Image>()->color = {1, 1, 1, 0};
+        area = areaGo->AddComponent<brenlow::ui::PointerDownElement>();
+
+        engine::GameObject* root = engine::GameObject::Create("Root");
+        root->SetActive(false);
+        auto* shifter = engine::GameObject::Create("SceneShifter", root->GetTransform())->AddComponent<brenlow::game::SceneShifter>();
+        shifter->topPanelRT = canvas.topPanel;
+        shifter->bottomPanelRT = canvas.bottomPanel;
+        engine::GameObject* hintsGo = engine::GameObject::Create("HintPointsAnimator", root->GetTransform());
+        hints = hintsGo->AddComponent<brenlow::game::HintPointsAnimator>();
+        engine::GameObject* marker = engine::GameObject::Create("Marker", hintsGo->GetTransform());
+        marker->SetActive(false);
+        hints->m_PointTemplateGO = marker;
+        play = engine::GameObject::Create("GamePlayController", root->GetTransform())->AddComponent<GamePlayController>();
+        play->hogCamera = cam;
+        play->hintBtn = canvas.hintButton;
+        play->sceneShifter = shifter;
+        play->m_HintPointsAnimator = hints;
+        play->m_InputHandler = area;
+        play->SetupDI(&loader);
+        root->SetActive(true);
+    }
+    void TearDown() override {
+        engine::EventSystem::Current().Reset();
+        engine::Input::Reset();
+        StartupFixture::TearDown();
+        engine::Application::SetPersistentDataPath("");
+    }
+
+    // Unload, Init and StartGame as one pass of the level loop does, for `level`.
+    void StartLevel(int level) {
+        GlobalGameData::SetLevel(level);
+        bool unloaded = false, prepared = false;
+        play->UnloadUnUsed([&] { unloaded = true; });
+        for (int i = 0; i < 10 && !unloaded; ++i) engine::FrameLoop::RunFrames(1);
+        ASSERT_TRUE(unloaded);
+        play->Init([&] { prepared = true; });
+        for (int i = 0; i < 120 && !prepared; ++i) engine::FrameLoop::RunFrames(1);
+        ASSERT_TRUE(prepared);
+        result.reset();
+        preEnd = 0;
+        play->StartGame([this](Results r) { result = r; }, [this] { ++preEnd; });
+    }
+    void RunUntilResult(double seconds = 5) {
+        for (int i = 0; i < static_cast<int>(seconds * 60) && !result; ++i) engine::FrameLoop::RunFrames(1);
+    }
+    engine::GameObject* HintPanel() const { return canvas.hintPanel->GetGameObject(); }
+    std::vector<const quarrow::test::RecordingSink::Received*> Events(const std::string& name) const {
+        std::vector<const quarrow::test::RecordingSink::Received*> out;
+        for (const auto& e : sink.events)
+            if (brenlow::analytics::gameevents::GameEventsNamesName(e.name) == name) out.push_back(&e);
+        return out;
+    }
+    engine::Vector2 ToScreen(const engine::Vector3& world) const {
+        const engine::Vector3 s = cam->WorldToScreenPoint(world);
+        return {s.x, s.y};
+    }
+    // Draws the current scene's hint route on screen, a few world units a frame.
+    void StrokeAlongHintRoute() {
+        IGameSceneManager* scene = play->GameManager();
+        ASSERT_TRUE(scene);
+        const std::vector<engine::Vector3> route = scene->HintPointsList();
+        ASSERT_FALSE(route.empty());
+        engine::Input::QueuePointer(ToScreen(route[0]), true);
+        engine::FrameLoop::RunFrames(1);
+        for (std::size_t i = 1; i < route.size(); ++i) {
+            const engine::Vector3 a = route[i - 1], b = route[i];
+            const int n = std::max(1, static_cast<int>(glm::distance(a, b) / 4));
+            for (int k = 1; k <= n; ++k) {
+                engine::Input::QueuePointer(ToScreen(a + (b - a) * (static_cast<float>(k) / n)), true);
+                engine::FrameLoop::RunFrames(1);
+            }
+        }
+        engine::Input::QueuePointer(ToScreen(route.back()), false);
+        engine::FrameLoop::RunFrames(1);
+    }
+
+    quarrow::test::RecordingSink sink;
+    brenlow::analytics::gameevents::GameEventsAnalyticsManager* analytics = nullptr;
+    brenlow::ui::UIScreenBuilder::MainCanvasParts canvas;
+    engine::Camera* cam = nullptr;
+    brenlow::ui::PointerDownElement* area = nullptr;
+    brenlow::game::HintPointsAnimator* hints = nullptr;
+    GamePlayController* play = nullptr;
+    ShippedSceneLoader loader;
+    std::optional<Results> result;
+    int preEnd = 0;
+};
+
+TEST_F(GamePlayControllerTest, InitPlacesTheShippedSceneWithInputOffUntilStart) {
+    StartLevel(1);
+    IGameSceneManager* scene = play->GameManager();
+    ASSERT_TRUE(scene);
+    EXPECT_EQ(CountLines("[TRYING LOADING SCENE]scenes/lvl_001_ball"), 1);
+    EXPECT_EQ(CountLines("[COMPLETE LOADING CRIMESCENE]scenes/lvl_001_ball"), 1);
+    EXPECT_EQ(play->SceneObject()->GetTransform()->Parent(), play->GetTransform());
+    EXPECT_TRUE(scene->CanInput());  // StartGame switched it on
+    EXPECT_EQ(GlobalGameData::CurrentGameState, GameStates::InGame);
+    EXPECT_EQ(GlobalGameData::PlayedLevelsCount(), 1);
+    EXPECT_EQ(play->IsTutorLevel(), 1);
+    // The next pass drops the scene.
+    engine::GameObject* first = play->SceneObject();
+    engine::Ref<engine::GameObject> firstRef(first);
+    ASSERT_TRUE(play->Finish(Results::Exit));
+    StartLevel(2);
+    EXPECT_FALSE(firstRef.Get());
+    EXPECT_NE(play->SceneObject(), nullptr);
+    EXPECT_EQ(CountLines("[COMPLETE LOADING CRIMESCENE]scenes/lvl_002_bone"), 1);
+}
+
+TEST_F(GamePlayControllerTest, HintPanelWaitsOnTutorialLevelsBelowTenOnly) {
+    struct Case {
+        int level;
+        bool tutorial;
+        bool panel;
+    };
+    for (const Case c : {Case{1, true, false}, Case{3, true, false}, Case{4, false, true}}) {
+        StartLevel(c.level);
+        EXPECT_EQ(play->IsTutorLevel() >= 0, c.tutorial) << c.level;
+        engine::FrameLoop::RunSeconds(0.7);
+        EXPECT_FALSE(HintPanel()->ActiveSelf()) << c.level;
+        EXPECT_FALSE(play->GameStarted()) << c.level;
+        engine::FrameLoop::RunSeconds(0.2);
+        // At 0.8 s a tutorial level is under way; any other level first fades the panel in (0.5 s).
+        EXPECT_EQ(play->GameStarted(), !c.panel) << c.level;
+        engine::FrameLoop::RunSeconds(0.6);
+        EXPECT_TRUE(play->GameStarted()) << c.level;
+        EXPECT_EQ(HintPanel()->ActiveSelf(), c.panel) << c.level;
+        ASSERT_TRUE(play->Finish(Results::Exit));
+    }
+}
+
+TEST_F(GamePlayControllerTest, HintSpendsOneAndShowsThePointsButIsIgnoredOnceTheLevelEnded) {
+    GlobalGameData::SetBoosterHintCount(3);
+    StartLevel(4);
+    engine::FrameLoop::RunSeconds(1.5);
+    IGameSceneManager* scene = play->GameManager();
+    ASSERT_TRUE(scene);
+    const std::size_t points = scene->HintPointsList().size();
+    ASSERT_GT(points, 1u);
+    engine::Button* hintButton = canvas.hintButton->btn.Get();
+    hintButton->onClick.Invoke();
+    EXPECT_EQ(GlobalGameData::BoosterHintCount(), 2);
+    EXPECT_EQ(play->HintUsed(), 1);
+    EXPECT_FALSE(HintPanel()->ActiveSelf());  // the hint state hides the prompt
+    EXPECT_EQ(hints->CreatedPoints().size(), 1u);  // the first marker at once, the rest over 0.8 s
+    engine::FrameLoop::RunSeconds(1);
+    EXPECT_EQ(hints->CreatedPoints().size(), points);
+
+    StrokeAlongHintRoute();
+    EXPECT_TRUE(play->LastItemFound());
+    EXPECT_EQ(preEnd, 1);
+    engine::FrameLoop::RunFrames(1);
+    EXPECT_TRUE(hints->CreatedPoints().empty());  // cleared when the level ended
+    hintButton->onClick.Invoke();
+    play->OnHintRequest();
+    engine::FrameLoop::RunFrames(2);
+    EXPECT_EQ(GlobalGameData::BoosterHintCount(), 2);
+    EXPECT_EQ(play->HintUsed(), 1);
+    EXPECT_TRUE(hints->CreatedPoints().empty());
+
+    RunUntilResult();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(*result, Results::Success);
+    const auto finishes = Events("level_finish");
+    ASSERT_EQ(finishes.size(), 1u);
+    EXPECT_EQ(finishes[0]->parameters.GetInt("hints_find"), 1);
+    EXPECT_EQ(finishes[0]->parameters.GetString("level_name"), "lvl_004_house");
+}
+
+TEST_F(GamePlayControllerTest, HintWithNoneLeftShowsNothing) {
+    GlobalGameData::SetBoosterHintCount(0);
+    StartLevel(4);
+    engine::FrameLoop::RunSeconds(1.5);
+    play->OnHintRequest();
+    engine::FrameLoop::RunSeconds(1);
+    EXPECT_EQ(GlobalGameData::BoosterHintCount(), 0);
+    EXPECT_EQ(play->HintUsed(), 0);
+    EXPECT_TRUE(hints->CreatedPoints().empty());
+}
+
+TEST_F(GamePlayControllerTest, SolvedLevelReportsWholeSecondsPlayed) {
+    struct Case {
+        double seconds;
+        int reported;
+    };
+    for (const Case c : {Case{0.5, 0}, Case{2.5, 2}, Case{3.2, 3}}) {
+        sink.events.clear();
+        StartLevel(4);
+        engine::FrameLoop::RunSeconds(c.seconds);
+        play->GameManager()->OnLevelCompleteEvent().Invoke();
+        EXPECT_FALSE(result);  // the finish animation runs first
+        RunUntilResult();
+        ASSERT_TRUE(result);
+        EXPECT_EQ(*result, Results::Success);
+        const auto finishes = Events("level_finish");
+        ASSERT_EQ(finishes.size(), 1u) << c.seconds;
+        const engine::ParamMap& p = finishes[0]->parameters;
+        EXPECT_EQ(p.GetInt("time"), c.reported) << c.seconds;
+        EXPECT_EQ(p.GetString("result"), "win");
+        EXPECT_EQ(p.GetString("reason"), "win");
+        EXPECT_EQ(p.GetInt("level_number"), 4);
+        EXPECT_EQ(p.GetInt("top_wrong_circle_id"), -1);
+        EXPECT_EQ(p.GetInt("top_wrong_count"), 0);
+        EXPECT_TRUE(canvas.checkMark->GetGameObject()->ActiveSelf());
+    }
+}
+
+TEST_F(GamePlayControllerTest, ExitEndsAtOnceWithoutFinishAnimationOrEvent) {
+    StartLevel(4);
+    engine::FrameLoop::RunSeconds(1.5);
+    play->Exit();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(*result, Results::Exit);
+    EXPECT_EQ(preEnd, 1);
+    EXPECT_EQ(GlobalGameData::CurrentGameState, GameStates::Other);
+    EXPECT_FALSE(play->GameManager()->CanInput());
+    engine::FrameLoop::RunSeconds(2);
+    EXPECT_TRUE(Events("level_finish").empty());
+    EXPECT_FALSE(canvas.checkMark->GetGameObject()->ActiveSelf());
+    EXPECT_FALSE(canvas.confetti->ActiveSelf());
+    EXPECT_EQ(play->LastFinishResult(), Results::Exit);
+    // A second exit reports nothing more.
+    result.reset();
+    play->Exit();
+    EXPECT_FALSE(result);
+}
+
+TEST_F(GamePlayControllerTest, FocusLossStoresTheLateFinishOnlyOnceTheLevelIsUnderWay) {
+    const std::string key = "save_data_events_late_event_15";
+    StartLevel(1);
+    engine::FrameLoop::RunSeconds(0.5);
+    engine::World::SendApplicationFocus(false);
+    engine::World::SendApplicationFocus(true);
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey(key));
+    engine::FrameLoop::RunSeconds(1.2);
+    engine::World::SendApplicationFocus(false);
+    ASSERT_TRUE(engine::PlayerPrefs::HasKey(key));
+    const std::string stored = engine::PlayerPrefs::GetString(key);
+    EXPECT_NE(stored.find("game_closed"), std::string::npos) << stored;
+    EXPECT_NE(stored.find("lvl_001_ball"), std::string::npos) << stored;
+}
+
+TEST_F(GamePlayControllerTest, SceneThatCannotBeLoadedShowsThePopupAndItsButtonRetriesTheLevel) {
+    loader.fail = true;
+    StartLevel(1);
+    EXPECT_TRUE(play->LoadFailed());
+    EXPECT_FALSE(play->GameManager());
+    EXPECT_EQ(CountLines("[FAIL LOADING CRIMESCENE]scenes/lvl_001_ball"), 1);
+    engine::FrameLoop::RunSeconds(1);
+    brenlow::ui::InfoPopupScreen* popup = brenlow::ui::UIManager::GetInfoPopupScreen();
+    ASSERT_TRUE(popup);
+    EXPECT_TRUE(popup->GetGameObject()->ActiveInHierarchy());
+    EXPECT_EQ(popup->descrText.Get()->text, "The level could not be loaded.");
+    EXPECT_FALSE(result);  // the player decides when to try again
+    popup->okBtn.Get()->onClick.Invoke();
+    RunUntilResult();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(*result, Results::Exit);  // the level loop prepares the same level again
+    loader.fail = false;
+    StartLevel(1);
+    EXPECT_FALSE(play->LoadFailed());
+    EXPECT_TRUE(play->GameManager());
+    EXPECT_EQ(loader.calls, 2);
+}
+
+TEST_F(GamePlayControllerTest, WrongStrokeLeavesTheLevelAndRaisesTheWrongMove) {
+    StartLevel(4);
+    engine::FrameLoop::RunSeconds(1.5);
+    int wrong = 0, right = 0;
+    play->SubscribeOnGameWrongMoveEvent(&wrong, [&] { ++wrong; });
+    play->SubscribeOnGameWrongMoveEvent(&wrong, [&] { ++wrong; });  // a second subscribe replaces the first
+    play->SubscribeOnGameCorrectMoveEvent(&right, [&] { ++right; });
+    // A tap on the first hint point alone leaves the other targets untouched.
+    const engine::Vector3 first = play->GameManager()->HintPointsList().front();
+    engine::Input::QueuePointer(ToScreen(first), true);
+    engine::Input::QueuePointer(ToScreen(first), false);
+    engine::FrameLoop::RunFrames(2);
+    EXPECT_EQ(play->GameManager()->WrongTryCount(), 1);
+    EXPECT_EQ(wrong, 1);
+    EXPECT_FALSE(result);
+    EXPECT_TRUE(play->GameManager()->CanInput());
+    StrokeAlongHintRoute();
+    EXPECT_EQ(right, 1);
+    RunUntilResult();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(*result, Results::Success);
+    EXPECT_EQ(Events("level_finish").front()->parameters.GetInt("top_wrong_count"), 1);
+    play->UnsubscribeOnGameWrongMoveEvent(&wrong);
+    play->UnsubscribeOnGameCorrectMoveEvent(&right);
+    EXPECT_TRUE(play->OnGameWrongMoveEvent.Empty());
+    EXPECT_EQ(play->GetGameObject()->Tag(), "GameCorrectWrongMoveDispatcher");
+}
+
+TEST_F(GamePlayControllerTest, PausedLevelTakesNoStrokesNorHints) {
+    GlobalGameData::SetBoosterHintCount(2);
+    StartLevel(4);
+    engine::FrameLoop::RunSeconds(1.5);
+    play->SetPause(true);
+    EXPECT_FALSE(play->GameManager()->CanInput());
+    play->OnHintRequest();
+    EXPECT_EQ(GlobalGameData::BoosterHintCount(), 2);
+    play->SetPause(false);
+    EXPECT_TRUE(play->GameManager()->CanInput());
+}
+
+TEST_F(GamePlayControllerTest, HintMarkersAppearOverAboutPointEightSeconds) {
+    play->Finish(Results::Exit);
+    struct Case {
+        std::vector<engine::Vector3> points;
+        std::vector<std::size_t> counts;  // at 0, 0.1, 0.3, 0.5 and 0.7 s
+    };
+    const Case cases[] = {
+        {{}, {0, 0, 0, 0, 0}},
+        {{{10, 10, 0}}, {1, 1, 1, 1, 1}},
+        {{{10, 10, 0}, {20, 20, 0}, {30, 30, 0}, {40, 40, 0}}, {1, 1, 2, 3, 4}},  // 0, 0.2, 0.4, 0.6 s
+    };
+    for (const Case& c : cases) {
+        hints->ShowHint(c.points);
+        for (std::size_t i = 0; i < c.counts.size(); ++i) {
+            EXPECT_EQ(hints->CreatedPoints().size(), c.counts[i]) << c.points.size() << " at " << i;
+            engine::FrameLoop::RunSeconds(i == 0 ? 0.1 : 0.2);
+        }
+        if (!c.points.empty()) {
+            const engine::Vector3 at = hints->CreatedPoints().back()->GetTransform()->Position();
+            EXPECT_FLOAT_EQ(at.x, c.points.back().x);
+            EXPECT_FLOAT_EQ(at.z, 1);
+        }
+        hints->ClearAll();
+        engine::FrameLoop::RunFrames(1);
+        EXPECT_TRUE(hints->CreatedPoints().empty());
+    }
+}
+
+}  // namespace
