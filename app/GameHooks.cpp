@@ -10,6 +10,8 @@
 #include "game/GameItem.h"
 #include "game/GameSceneManager.h"
 #include "game/GlobalGameData.h"
+#include "ui/PointerDownElement.h"
+#include "engine/ui/UIQuery.h"
 
 using brenlow::game::GameItem;
 using brenlow::game::GameSceneManager;
@@ -97,7 +99,16 @@ GameSceneManager* GameHooks::CurrentScene() {
 
 bool GameHooks::LevelAcceptsStrokes() {
     const GameSceneManager* scene = CurrentScene();
-    return scene && scene->CanInput();
+    if (!scene || !scene->CanInput()) return false;
+    // As a player sees it: a press where the route begins reaches the drawing area (no curtain,
+    // popup or panel in front of it).
+    const std::vector<Vector2> route = SolveStroke();
+    if (route.empty()) return false;
+    for (const engine::GameObject* go = engine::UIQuery::ObjectAt(route.front()); go;
+         go = go->GetTransform()->Parent() ? go->GetTransform()->Parent()->GetGameObject() : nullptr) {
+        if (go->GetComponent<brenlow::ui::PointerDownElement>()) return true;
+    }
+    return false;
 }
 
 std::vector<Vector2> GameHooks::SolveStroke() {

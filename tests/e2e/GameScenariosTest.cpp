@@ -234,14 +234,17 @@ TEST(GameScenarios, FreshInstallPlaysThreeLevelsThenResumesAtLevelFourWithItsHin
     EXPECT_EQ(after["level"], 4);
     const int hints = after["hints"].get<int>();
 
-    const Outcome resumed = game.RunScript("until-level 4 60\nexpect-level 4\nrestart\nuntil-level 4 60\nexpect-level 4\n");
+    const Outcome resumed = game.RunScript(
+        "until-level 4 60\nexpect-level 4\nrestart\nuntil-event level_start 60\nuntil-level 4 60\nexpect-level 4\n");
     ASSERT_EQ(resumed.status, 0) << Describe(resumed);
     const json state = game.State();
     EXPECT_EQ(state["level"], 4);
     EXPECT_EQ(state["hints"], hints);
-    bool sawRunOne = false;
-    for (const json& e : game.Events()) sawRunOne = sawRunOne || e["run"] == 1;
-    EXPECT_TRUE(sawRunOne) << "the process after the restart reports as run 1";
+    std::vector<int> startedAfterRestart;
+    for (const json& e : game.Events()) {
+        if (e["run"] == 1 && e["name"] == "level_start") startedAfterRestart.push_back(e["params"].value("level_number", 0));
+    }
+    EXPECT_EQ(startedAfterRestart, std::vector<int>{4}) << "the process after the restart reports as run 1 and starts level 4";
 }
 
 // Losing focus in the middle of a level stores a late level_finish; it is sent by the next process.
