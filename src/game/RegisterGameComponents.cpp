@@ -9,6 +9,7 @@
 #include "game/DailyHintManager.h"
 #include "game/GamePlayController.h"
 #include "game/HintPointsAnimator.h"
+#include "game/LevelComponents.h"
 #include "game/MainController.h"
 #include "game/RootDI.h"
 #include "game/RoutinerInstance.h"
@@ -21,6 +22,8 @@ namespace brenlow::game {
 
 void RegisterGameComponents() {
     using engine::ComponentRegistry;
+    // Level scenes arrive as bundles at run time, so their component types are known from the start.
+    RegisterLevelComponents();
     ComponentRegistry::Register<MainController>("MainController").Field("gamePlayController", &MainController::gamePlayController);
     ComponentRegistry::Register<RootDI>("RootDI");
     ComponentRegistry::Register<SceneShifter>("SceneShifter")
