@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "GameHooks.h"
+#include "engine/bundles/AssetBundle.h"
+#include "engine/bundles/PrefabAsset.h"
+#include "engine/io/Files.h"
+#include "game/gameplay/LevelSceneFixture.h"
+
+using brenlow::game::GameSceneManager;
+using quarrow::GameHooks;
+
+namespace {
+
+class GameHooksTest : public quarrow::test::LevelSceneFixture {
+protected:
+    // Draws screen points one frame each, as the scenario driver does, and lifts at the last.
+    void DrawScreen(const std::vector<engine::Vector2>& points) {
+        for (const engine::Vector2& p : points) {
+            engine::Input::QueuePointer(p, true);
+            engine::FrameLoop::RunFrames(1);
+        }
+        engine::Input::QueuePointer(points.back(), false);
+        engine::FrameLoop::RunFrames(1);
+    }
+    bool InsideRegion(const GameSceneManager* mgr, engine::Vector2 screen) const {
+        const engine::Vector3 w = cam->ScreenToWorldPoint({screen.x, screen.y, 0});
+        return mgr->MainColliderItem()->ItemCollider()->OverlapPoint({w.x, w.y});
+    }
+};
+
+TEST_F(GameHooksTest, NoLevelSceneMeansNoStrokesAndNoInput) {
+    EXPECT_EQ(GameHooks::CurrentScene(), nullptr);
+    EXPECT_FALSE(GameHooks::LevelAcceptsStrokes());
+    EXPECT_TRUE(GameHooks::SolveStroke().empty());
+    EXPECT_TRUE(GameHooks::MissStroke().empty());
+}
+
+// On every shipped level: the miss stays inside the allowed region and is judged one wrong try; the
+// solve stroke then solves the level, after which the level takes no more strokes.
+TEST_F(GameHooksTest, EveryShippedLevelIsMissedInsideItsRegionThenSolved) {
+    const std::string root = QUARROW_SOURCE_DIR;
+    std::string text;
+    ASSERT_TRUE(engine::Files::ReadAll(root + "/content/levels/levels.json", text));
+    const auto index = nlohmann::json::parse(text, nullptr, false);
+    ASSERT_FALSE(index.is_discarded());
+    int checked = 0;
+    for (const auto& l : index["levels"]) {
+        std::string scene = l["scene"].get<std::string>(), lower = scene;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const std::string path = l["ship"] == "package" ? root + "/assets/bundles/scenes/" + lower
+                                                        : root + "/server/StreamingAssets/Android/bundles/scenes/" + scene;
+        SCOPED_TRACE(scene);
+        auto bundle = engine::AssetBundle::LoadFromFile(path);
+        ASSERT_NE(bundle, nullptr) << path;
+        std::shared_ptr<engine::PrefabAsset> asset = bundle->LoadAsset(scene);
+        ASSERT_NE(asset, nullptr);
+        engine::GameObject* go = engine::Instantiate(asset->Root());
+        bundle->Unload(false);
+        auto* mgr = go->GetComponent<GameSceneManager>();
+        ASSERT_NE(mgr, nullptr);
+        InitAndWait(mgr);
+        ASSERT_EQ(GameHooks::CurrentScene(), mgr);
+        ASSERT_TRUE(GameHooks::LevelAcceptsStrokes());
+
+        const std::vector<engine::Vector2> miss = GameHooks::MissStroke();
+        ASSERT_FALSE(miss.empty());
+        for (const engine::Vector2& p : miss) ASSERT_TRUE(InsideRegion(mgr, p)) << p.x << "," << p.y;
+        int completes = 0;
+        mgr->OnLevelCompleteEvent().Add(&completes, [&completes] { ++completes; });
+        DrawScreen(miss);
+        EXPECT_EQ(mgr->WrongTryCount(), 1);
+        EXPECT_EQ(completes, 0);
+
+        const std::vector<engine::Vector2> solve = GameHooks::SolveStroke();
+        ASSERT_EQ(solve.size(), mgr->HintPointsList().size());
+        DrawScreen(solve);
+        EXPECT_EQ(completes, 1) << "wrong tries " << mgr->WrongTryCount();
+        EXPECT_FALSE(GameHooks::LevelAcceptsStrokes());
+
+        mgr->DestroyScene();
+        engine::FrameLoop::RunFrames(1);
+        ++checked;
+    }
+    EXPECT_GE(checked, 100);
+}
+
+}  // namespace
