@@ -37,6 +37,19 @@ bool HasPrefix(const std::string& s, std::string_view prefix) { return s.rfind(p
 bool IsWebAddress(const std::string& s) {
     return HasPrefix(s, "https://") && s.size() > 8 && s.find_first_of(" \t\r\n") == std::string::npos;
 }
+// Plain http only to this machine: the host must be exactly 127.0.0.1, localhost or [::1] (a prefix
+// test would let "http://localhost.example.com" through).
+bool IsLoopbackHttp(const std::string& s) {
+    constexpr std::string_view scheme = "http://";
+    if (!HasPrefix(s, scheme) || s.find_first_of(" \t\r\n") != std::string::npos) return false;
+    const std::string rest = s.substr(scheme.size());
+    const std::size_t end = rest.find_first_of(":/?#", HasPrefix(rest, "[") ? rest.find(']') : 0);
+    const std::string host = rest.substr(0, end);
+    return host == "127.0.0.1" || host == "localhost" || host == "[::1]";
+}
+bool IsFileAddress(const std::string& s) {
+    return HasPrefix(s, "file://") && s.size() > 7 && s.find_first_of("\r\n") == std::string::npos;
+}
 
 // The member names a settings object may hold.
 std::set<std::string> MemberNames() {
@@ -107,11 +120,10 @@ std::string BuildSettings::ResolvedWebPath() const {
 }
 
 std::string BuildSettings::Validate() const {
-    if (!(HasPrefix(webpath, "https://") || HasPrefix(webpath, "http://127.0.0.1") ||
-          HasPrefix(webpath, "http://localhost") || HasPrefix(webpath, "file://")) ||
-        webpath.back() == '/')
+    if (!(IsWebAddress(webpath) || IsLoopbackHttp(webpath) || IsFileAddress(webpath)) || webpath.back() == '/')
         return "webpath must be an https://, loopback http:// or file:// address without a trailing slash";
-    if (!IsWebAddress(echoServer)) return "echoServer must be an https:// address";
+    if (!(IsWebAddress(echoServer) || IsLoopbackHttp(echoServer) || IsFileAddress(echoServer)))
+        return "echoServer must be an https://, loopback http:// or file:// address";
     if (APPLOVINMAX_SDK_KEY.size() != 86 || !AllOf(APPLOVINMAX_SDK_KEY, IsKeyChar))
         return "APPLOVINMAX_SDK_KEY must be 86 letters, digits, '-' or '_'";
     for (const auto* id : {&ApplovinMaxAdInterstitial_AD_UNIT_ID, &ApplovinMaxAdRewarded_AD_UNIT_ID,

@@ -101,6 +101,14 @@ bool DLCLoadSceneWorker::writeFiles(const std::string& bundlePath, const std::st
 }
 
 engine::Routine DLCLoadSceneWorker::loadRoutine(std::shared_ptr<DLCLoadSceneWorker> self) {
+    // A routine stopped from outside (its runner cleared) must not leave a worker that later requests
+    // for the level would join and wait on for ever.
+    struct LeaveActiveOnExit {
+        DLCLoadSceneWorker* worker;
+        ~LeaveActiveOnExit() {
+            std::erase_if(sActiveWorkers, [w = worker](const std::shared_ptr<DLCLoadSceneWorker>& a) { return a.get() == w; });
+        }
+    } leave{self.get()};
     const std::string sceneName = GlobalGameData::GetSceneNameByLevel(self->mLevel);
     const std::string url = FileUtils::GetWebSceneBundleURL(sceneName);
     const std::string bundlePath = FileUtils::GetDLCSceneBundleFile(sceneName);
