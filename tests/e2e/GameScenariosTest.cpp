@@ -67,6 +67,7 @@ public:
     fs::path OutDir() const { return mRoot / "out"; }
     fs::path SettingsFile() const { return mRoot / "settings.json"; }
     bool Ready() const { return !mRoot.empty() && mServer.Port() > 0; }
+    int Probes() const { return mServer.RequestCount("/probe"); }
 
     // Runs the game with the common options followed by `extra`; kills it after `limitSeconds`.
     Outcome Run(const std::vector<std::string>& extra, int limitSeconds = 240) const {
@@ -174,6 +175,7 @@ TEST(GameScenarios, EveryEventLineCarriesTheObservedFields) {
     EXPECT_TRUE(state["preferences"].is_object());
     EXPECT_TRUE(state["level"].is_number());
     EXPECT_TRUE(state["hints"].is_number());
+    EXPECT_GT(game.Probes(), 0) << "the connection probe goes to the loopback server the settings name";
 }
 
 TEST(GameScenarios, AFailingLineIsNamedOnStandardError) {
