@@ -238,3 +238,28 @@ TEST(LockProbeAddressTest, EchoServerAcceptsSecureLoopbackAndFileAddressesOnly) 
 
 }  // namespace
 }  // namespace services_test
+
+namespace services_test {
+namespace {
+
+class LockProbeTest : public ServicesFixture {};
+
+// The desktop build probes its content folder: present answers online, missing answers offline.
+TEST_F(LockProbeTest, AFileProbeOfTheContentFolderAnswersWhetherItIsThere) {
+    for (const bool present : {true, false}) {
+        const fs::path folder = mRoot / (present ? "server/StreamingAssets/" : "missing/StreamingAssets/");
+        engine::GameObject* go = engine::GameObject::Create("InternetChecker");
+        go->SetActive(false);
+        go->AddComponent<InternetChecker>()->echoServer = "file://" + folder.string();
+        std::vector<bool> results;
+        InternetChecker::OnInternetConnectionCheckedEvent.Add(&results, [&results](bool r) { results.push_back(r); });
+        go->SetActive(true);
+        ASSERT_TRUE(RunUntil([&results] { return !results.empty(); })) << folder;
+        InternetChecker::OnInternetConnectionCheckedEvent.Remove(&results);
+        EXPECT_EQ(results.front(), present) << folder;
+        engine::DestroyImmediate(go);
+    }
+}
+
+}  // namespace
+}  // namespace services_test
