@@ -105,7 +105,9 @@ int Autoplay::Run(int levels, std::FILE* out, std::string& error) {
                                                    std::to_string(static_cast<int>(kLevelLimit)) + " s");
         }
         const int level = mHooks.currentLevel();
-        if (level != expected) return fail(level, "expected level " + std::to_string(expected) + " to come next");
+        // The first level is whatever the saved state resumes at (read before the state is loaded,
+        // the number can still change); later ones must follow the solved one.
+        if (i > 0 && level != expected) return fail(level, "expected level " + std::to_string(expected) + " to come next");
         const std::string scene = SceneName();
         const engine::Ref<brenlow::game::GameSceneManager> ref = GameHooks::CurrentScene();
         mHintsUsed = 0;

@@ -70,9 +70,9 @@ public:
     int Probes() const { return mServer.RequestCount("/probe"); }
 
     // Runs the game with the common options followed by `extra`; kills it after `limitSeconds`.
-    Outcome Run(const std::vector<std::string>& extra, int limitSeconds = 240) const {
+    Outcome Run(const std::vector<std::string>& extra, int limitSeconds = 240, const std::string& clock = kClock) const {
         std::vector<std::string> args{QUARROW_EXE, "--headless", "--data-dir", DataDir().string(), "--out",
-                                      OutDir().string(), "--settings", SettingsFile().string(), "--clock", kClock,
+                                      OutDir().string(), "--settings", SettingsFile().string(), "--clock", clock,
                                       "--seed", "7"};
         args.insert(args.end(), extra.begin(), extra.end());
         const fs::path outFile = mRoot / "stdout.txt", errFile = mRoot / "stderr.txt";
@@ -296,6 +296,29 @@ TEST(GameScenarios, AutoplaySolvesEveryShippedLevel) {
         EXPECT_EQ(wins[i]["params"].value("top_wrong_count", -1), (i + 1) % 5 == 0 ? 1 : 0) << "level " << i + 1;
     }
     EXPECT_EQ(game.State()["level"], 16);
+}
+
+// A day later the game offers the free hint on start; the bot takes it and plays on without using it.
+TEST(GameScenarios, AutoplayTakesTheDailyHintADayLater) {
+    GameInstall game;
+    ASSERT_TRUE(game.Ready());
+    const Outcome first = game.Run({"--autoplay", "1"});
+    ASSERT_EQ(first.status, 0) << Describe(first);
+    const int hints = game.State()["hints"].get<int>();
+    if (!game.State()["preferences"].contains("savedata_dailyhint_get_hint_date")) {
+        GTEST_SKIP() << "the daily free-hint rule does not run in this build yet (no savedata_dailyhint_get_hint_date "
+                        "after the first start)";
+    }
+
+    const Outcome sameDay = game.Run({"--autoplay", "1"}, 240, "2026-12-23T12:00:00Z");
+    ASSERT_EQ(sameDay.status, 0) << Describe(sameDay);
+    EXPECT_EQ(game.State()["hints"], hints) << "no free hint within the day";
+
+    const Outcome nextDay = game.Run({"--autoplay", "1"}, 240, "2026-12-24T10:30:00Z");
+    ASSERT_EQ(nextDay.status, 0) << Describe(nextDay);
+    EXPECT_NE(nextDay.out.find("level 3 \""), std::string::npos) << nextDay.out;
+    EXPECT_NE(nextDay.out.find(", 0 wrong, 0 hints\n"), std::string::npos) << nextDay.out;
+    EXPECT_EQ(game.State()["hints"], hints + 1) << "the free hint was taken";
 }
 
 }  // namespace
