@@ -44,16 +44,18 @@ class ShippedSceneLoader : public brenlow::services::IDLCLoader {
 public:
     bool fail = false;
     int calls = 0;
+    std::string sceneOverride;  // opens this shipped scene whatever the entry names
     void LoadScene(const brenlow::game::LevelDiff& entry, SceneCallback complete) override {
         ++calls;
         if (fail) {
             complete(nullptr);
             return;
         }
-        std::string lower = entry.GetSceneName();
+        const std::string name = sceneOverride.empty() ? entry.GetSceneName() : sceneOverride;
+        std::string lower = name;
         std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         brenlow::services::SourceLoader loader;
-        loader.LoadAssetBundleFromLocalStreamingAssets("scenes/" + lower, entry.GetSceneName(), false, std::move(complete));
+        loader.LoadAssetBundleFromLocalStreamingAssets("scenes/" + lower, name, false, std::move(complete));
     }
     void CheckNeedLoadSceneLogic(int, std::function<void()> complete) override { complete(); }
 };
@@ -215,6 +217,34 @@ TEST_F(GamePlayControllerTest, HintPanelWaitsOnTutorialLevelsBelowTenOnly) {
         // At 0.8 s a tutorial level is under way; any other level first fades the panel in (0.5 s).
         EXPECT_EQ(play->GameStarted(), !c.panel) << c.level;
         engine::FrameLoop::RunSeconds(0.6);
+        EXPECT_TRUE(play->GameStarted()) << c.level;
+        EXPECT_EQ(HintPanel()->ActiveSelf(), c.panel) << c.level;
+        ASSERT_TRUE(play->Finish(Results::Exit));
+    }
+}
+
+TEST_F(GamePlayControllerTest, TutorialLevelFromTenOnShowsTheHintPanel) {
+    // A catalogue whose tutorial levels are 2 and 12, played on the shipped picture of level 1.
+    WriteCatalogue(20, 0);
+    std::string text = "{\"LevelsDiff\": [\n";
+    for (int lvl = 1; lvl <= 20; ++lvl)
+        text += std::string(lvl > 1 ? ",\n" : "") + "{\"lvl\":" + std::to_string(lvl) + ",\"scene\":\"s" +
+                std::to_string(lvl) + "\",\"tutorlevel\":" + (lvl == 2 || lvl == 12 ? "1" : "0") + "}";
+    WriteResource("platforms/android/diffs/LevelSettings_1_50", text + "\n]}");
+    WriteConfig(R"({"ConfigVersion": 1, "MaxLoopLevel": 20, "CohortMainParamsCount": 3})");
+    GlobalGameData::ResetState();
+    engine::Application::SetDataPath(mRoot.string());
+    InitState();
+    loader.sceneOverride = "lvl_001_ball";
+    engine::Application::SetDataPath(QUARROW_SOURCE_DIR);  // the shipped bundle
+    struct Case {
+        int level;
+        bool panel;
+    };
+    for (const Case c : {Case{2, false}, Case{12, true}, Case{13, true}}) {
+        StartLevel(c.level);
+        EXPECT_EQ(play->IsTutorLevel(), c.level == 2 || c.level == 12 ? c.level : -1);
+        engine::FrameLoop::RunSeconds(1.5);
         EXPECT_TRUE(play->GameStarted()) << c.level;
         EXPECT_EQ(HintPanel()->ActiveSelf(), c.panel) << c.level;
         ASSERT_TRUE(play->Finish(Results::Exit));
