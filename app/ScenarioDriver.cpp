@@ -34,7 +34,7 @@ ScenarioDriver::ScenarioDriver(HeadlessBackend& backend, std::string outDir, Sce
     mEvents = std::fopen((mOutDir + "/events.jsonl").c_str(), mState.run == 0 ? "w" : "a");
     if (!mEvents) Log::Error("[ScenarioDriver] cannot write " + mOutDir + "/events.jsonl");
     mLogListener = Log::AddListener([this](const std::string& message, const std::string&, LogType) {
-        mLogLines.push_back(message);
+        if (mCollecting) mLogLines.push_back(message);
     });
 }
 
@@ -47,7 +47,7 @@ double ScenarioDriver::Now() const { return mState.secondsBefore + Time::Realtim
 
 void ScenarioDriver::RecordEvent(const std::string& sink, const std::string& call, const std::string& name,
                                  const std::string& paramsJson) {
-    if (call == "event") mDelivered.push_back(name);
+    if (call == "event" && mCollecting) mDelivered.push_back(name);
     if (!mEvents) return;
     nlohmann::ordered_json line{{"t", std::round(Now() * 1000.0) / 1000.0}, {"run", mState.run}, {"sink", sink}, {"call", call}, {"name", name}};
     auto params = nlohmann::ordered_json::parse(paramsJson.empty() ? "{}" : paramsJson, nullptr, false);
@@ -145,7 +145,11 @@ bool ScenarioDriver::Execute(const ScriptCommand& cmd, std::string& why) {
     if (v == "until-event") {
         mDelivered.clear();
         const std::string name = a[0];
-        if (RunUntil([&] { return std::find(mDelivered.begin(), mDelivered.end(), name) != mDelivered.end(); }, limit(1))) return true;
+        mCollecting = true;
+        const bool seen = RunUntil([&] { return std::find(mDelivered.begin(), mDelivered.end(), name) != mDelivered.end(); }, limit(1));
+        mCollecting = false;
+        mDelivered.clear();
+        if (seen) return true;
         why = "event \"" + name + "\" was not delivered within " + std::to_string(static_cast<int>(limit(1))) + " s";
         return false;
     }
@@ -158,7 +162,11 @@ bool ScenarioDriver::Execute(const ScriptCommand& cmd, std::string& why) {
             }
             return false;
         };
-        if (RunUntil(seen, limit(1))) return true;
+        mCollecting = true;
+        const bool found = RunUntil(seen, limit(1));
+        mCollecting = false;
+        mLogLines.clear();
+        if (found) return true;
         why = "no log line containing \"" + text + "\" within " + std::to_string(static_cast<int>(limit(1))) + " s";
         return false;
     }

@@ -68,6 +68,7 @@ private:
     std::vector<std::string> mDelivered;  // event names delivered since the last until-event began
     std::vector<std::string> mLogLines;   // log lines since the last until-log began
     std::uint64_t mLogListener = 0;
+    bool mCollecting = false;  // only a running until-event / until-log keeps what arrives (long runs stay small)
 };
 
 }  // namespace quarrow
