@@ -321,4 +321,22 @@ TEST(GameScenarios, AutoplayTakesTheDailyHintADayLater) {
     EXPECT_EQ(game.State()["hints"], hints + 1) << "the free hint was taken";
 }
 
+// A level that cannot be had (its bundle is on no server the game may reach) ends the bot with
+// status 1 and one line naming the level; what was played before stays saved.
+TEST(GameScenarios, AutoplayFailsWithAReasonWhenALevelNeverComes) {
+    GameInstall game;
+    ASSERT_TRUE(game.Ready());
+    const fs::path empty = game.DataDir().parent_path() / "empty-server";
+    fs::create_directories(empty);
+    std::ofstream(game.SettingsFile(), std::ios::trunc)
+        << json{{"webpath", "file://" + empty.string()}, {"echoServer", "http://127.0.0.1:9/probe"}}.dump();
+    const Outcome o = game.Run({"--autoplay", "16"}, 280);
+    EXPECT_EQ(o.status, 1) << Describe(o);
+    EXPECT_EQ(o.err.rfind("autoplay: level 16: the level did not take strokes within 120 s", 0), 0u) << o.err;
+    EXPECT_EQ(Count(o.err, "\n"), 1u) << o.err;
+    EXPECT_NE(o.out.find("level 15 \"lvl_015_"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("autoplay: 15 of 16 levels solved"), std::string::npos) << o.out;
+    EXPECT_EQ(game.State()["level"], 16);
+}
+
 }  // namespace
