@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "analytics/gameevents/GameEventsAnalyticsManager.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/bundles/PrefabAsset.h"
 #include "engine/bundles/UnusedAssets.h"
 #include "engine/core/GameObject.h"
@@ -363,7 +364,8 @@ void GamePlayController::onLevelComplete() {
 }
 
 engine::Routine GamePlayController::finishAnimation() {
-    // The win sound and the vibration come with the sound settings and the vibration bridge.
+    if (engine::AudioSource* sound = winSound.Get(); sound && GlobalGameData::SoundsEnabled()) sound->Play();
+    // The vibration comes with the device bridge.
     Flag completeShown;
     UIManager::ShowCompleteLevelState(completeShown.Setter());
     co_await engine::WaitUntil(completeShown);

@@ -1,6 +1,7 @@
 #include "game/RegisterGameComponents.h"
 
 #include "ads/AdsManager.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "ui/BoosterHintBtn.h"
@@ -37,7 +38,8 @@ void RegisterGameComponents() {
         .Field("exitBtn", &GamePlayController::exitBtn)
         .Field("sceneShifter", &GamePlayController::sceneShifter)
         .Field("m_HintPointsAnimator", &GamePlayController::m_HintPointsAnimator)
-        .Field("m_InputHandler", &GamePlayController::m_InputHandler);
+        .Field("m_InputHandler", &GamePlayController::m_InputHandler)
+        .Field("winSound", &GamePlayController::winSound);
     ComponentRegistry::Register<HintPointsAnimator>("HintPointsAnimator")
         .Field("m_PointTemplateGO", &HintPointsAnimator::m_PointTemplateGO);
     ComponentRegistry::Register<DailyHintManager>("DailyHintManager");

@@ -5,6 +5,8 @@
 #include "analytics/gameevents/YandexAppMetrciaManager.h"
 #include "analytics/gameevents/YandexAppMetricaLifeCycleModule.h"
 #include "engine/app/Application.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -123,6 +125,10 @@ void MainScene::Build() {
     play->sceneShifter = shifter;
     play->m_HintPointsAnimator = hints;
     play->m_InputHandler = drawArea;
+    auto* winSound = playGo->AddComponent<engine::AudioSource>();
+    winSound->SetPlayOnAwake(false);
+    winSound->SetClip(engine::AudioClip::Load(engine::Application::DataPath() + "/assets/sounds/win.wav"));
+    play->winSound = winSound;
     auto* main = child("MainController")->AddComponent<game::MainController>();
     main->gamePlayController = play;
 

@@ -4,6 +4,9 @@
 #include <cctype>
 #include <optional>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/RecordingAudioDevice.h"
 #include "engine/bundles/PrefabAsset.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -111,9 +114,15 @@ protected:
         play->m_HintPointsAnimator = hints;
         play->m_InputHandler = area;
         play->SetupDI(&loader);
+        auto* win = play->GetGameObject()->AddComponent<engine::AudioSource>();
+        win->SetPlayOnAwake(false);
+        win->SetClip(engine::AudioClip::Load(std::string(QUARROW_SOURCE_DIR) + "/assets/sounds/win.wav"));
+        play->winSound = win;
+        engine::AudioDevice::SetCurrent(&audio);
         root->SetActive(true);
     }
     void TearDown() override {
+        engine::AudioDevice::SetCurrent(nullptr);
         engine::EventSystem::Current().Reset();
         engine::Input::Reset();
         StartupFixture::TearDown();
@@ -169,6 +178,7 @@ protected:
     }
 
     quarrow::test::RecordingSink sink;
+    engine::RecordingAudioDevice audio;
     brenlow::analytics::gameevents::GameEventsAnalyticsManager* analytics = nullptr;
     brenlow::ui::UIScreenBuilder::MainCanvasParts canvas;
     engine::Camera* cam = nullptr;
@@ -304,9 +314,12 @@ TEST_F(GamePlayControllerTest, SolvedLevelReportsWholeSecondsPlayed) {
     struct Case {
         double seconds;
         int reported;
+        bool sounds;
     };
-    for (const Case c : {Case{0.5, 0}, Case{2.5, 2}, Case{3.2, 3}}) {
+    for (const Case c : {Case{0.5, 0, true}, Case{2.5, 2, true}, Case{3.2, 3, false}}) {
         sink.events.clear();
+        audio.ClearEvents();
+        GlobalGameData::SetSoundsEnabled(c.sounds);
         StartLevel(4);
         engine::FrameLoop::RunSeconds(c.seconds);
         play->GameManager()->OnLevelCompleteEvent().Invoke();
@@ -324,6 +337,7 @@ TEST_F(GamePlayControllerTest, SolvedLevelReportsWholeSecondsPlayed) {
         EXPECT_EQ(p.GetInt("top_wrong_circle_id"), -1);
         EXPECT_EQ(p.GetInt("top_wrong_count"), 0);
         EXPECT_TRUE(canvas.checkMark->GetGameObject()->ActiveSelf());
+        EXPECT_EQ(audio.Count(engine::AudioEvent::Kind::Play), c.sounds ? 1 : 0) << c.seconds;  // the win sound
     }
 }
 
@@ -340,6 +354,7 @@ TEST_F(GamePlayControllerTest, ExitEndsAtOnceWithoutFinishAnimationOrEvent) {
     EXPECT_TRUE(Events("level_finish").empty());
     EXPECT_FALSE(canvas.checkMark->GetGameObject()->ActiveSelf());
     EXPECT_FALSE(canvas.confetti->ActiveSelf());
+    EXPECT_EQ(audio.Count(engine::AudioEvent::Kind::Play), 0);
     EXPECT_EQ(play->LastFinishResult(), Results::Exit);
     // A second exit reports nothing more.
     result.reset();
