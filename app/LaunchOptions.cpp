@@ -47,7 +47,9 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
             if (!value(o.settingsFile)) return std::nullopt;
         } else if (a == "--seed") {
             if (!value(v)) return std::nullopt;
-            if (!ParseNumber(v, o.seed)) return (error = "--seed wants a whole number, not \"" + v + "\""), std::nullopt;
+            std::uint64_t seed = 0;
+            if (!ParseNumber(v, seed)) return (error = "--seed wants a whole number, not \"" + v + "\""), std::nullopt;
+            o.seed = seed;
         } else if (a == "--clock") {
             if (!value(v)) return std::nullopt;
             o.clock = v;

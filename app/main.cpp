@@ -21,6 +21,7 @@
 #include "engine/core/FrameLoop.h"
 #include "engine/io/Files.h"
 #include "engine/log/Log.h"
+#include "engine/math/Random.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/time/Clock.h"
 #include "engine/time/DateTime.h"
@@ -112,6 +113,7 @@ int main(int argc, char** argv) {
     }
     if (options->autoplay >= 0) options->headless = true;
 
+    if (options->seed) Random::SetSeed(*options->seed);
     if (!options->dataDir.empty()) Application::SetPersistentDataPath(options->dataDir);
     Application::InstallCrashHandler();
     const std::string outDir = options->outDir.empty() ? Application::PersistentDataPath() + "/out" : options->outDir;

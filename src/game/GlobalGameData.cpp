@@ -1,10 +1,10 @@
 #include "game/GlobalGameData.h"
 
 #include <algorithm>
-#include <random>
 
 #include "engine/app/Application.h"
 #include "engine/log/Log.h"
+#include "engine/math/Random.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/routines/Routine.h"
 #include "engine/time/Clock.h"
@@ -59,12 +59,7 @@ State& S() {
     return s;
 }
 
-std::mt19937& Rng() {
-    static std::mt19937 rng{std::random_device{}()};
-    return rng;
-}
-
-int Draw(int low, int high) { return std::uniform_int_distribution<int>(low, high)(Rng()); }
+int Draw(int low, int high) { return engine::Random::Range(low, high); }
 
 std::string JoinGroups(const std::vector<G>& groups) {
     std::vector<int> numbers;
