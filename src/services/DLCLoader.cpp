@@ -92,7 +92,7 @@ engine::Routine DLCLoader::backgroundLoadRoutine() {
         auto reported = [result] { return *result >= 0; };
         co_await engine::WaitUntil(reported);
         if (*result == 1) {
-            // The head may have been removed or moved meanwhile only by this routine, so it is still first.
+            // Elsewhere the queue is only appended to, so the head is still first.
             if (!mLoadScenesQueue.empty() && mLoadScenesQueue.front() == head)
                 mLoadScenesQueue.erase(mLoadScenesQueue.begin());
         } else {
