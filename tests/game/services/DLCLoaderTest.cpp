@@ -153,6 +153,29 @@ TEST_F(DLCLoaderTest, LevelsBelowTheFirstDownloadedOneNeverHoldTheLoop) {
     EXPECT_FALSE(brenlow::ui::UIManager::GetNeedLoadLevelScreen()->GetGameObject()->ActiveSelf());
 }
 
+// In a later pass the level counts within the pass: absolute 115 is shipped, absolute 120 is downloaded.
+TEST_F(DLCLoaderTest, LaterPassesCountTheLevelWithinThePass) {
+    InitState();
+    const int max = GlobalGameData::MaxLoopLevel();
+    GlobalGameData::SetLevel(max + 15);
+    DLCLoader* loader = MakeLoader();
+    brenlow::ui::NeedLoadLevelScreen* popup = MakeInterface();
+    bool complete = false;
+    loader->CheckNeedLoadSceneLogic(max + 15, [&complete] { complete = true; });
+    EXPECT_TRUE(complete);
+    EXPECT_FALSE(popup->GetGameObject()->ActiveSelf());
+
+    GlobalGameData::SetLevel(max + 20);
+    complete = false;
+    loader->CheckNeedLoadSceneLogic(max + 20, [&complete] { complete = true; });
+    EXPECT_FALSE(complete);
+    ASSERT_TRUE(RunUntil([popup] { return Shown(popup); }));
+    TapOK(popup);
+    ASSERT_TRUE(RunUntil([&complete] { return complete; }));
+    EXPECT_TRUE(DLCLoadSceneWorker::IsSceneOnDisk(max + 20));
+    EXPECT_TRUE(fs::exists(DLCScenes() / SceneOf(20)));
+}
+
 TEST_F(DLCLoaderTest, TheBackgroundQueueFetchesEveryQueuedSceneOnce) {
     InitState();
     GlobalGameData::SetLevel(19);
