@@ -10,6 +10,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "ui/BoosterHintBtn.h"
+#include "ui/ButtonHandleClick.h"
 #include "ui/CanvasAspectMatch.h"
 #include "ui/CirclePreloader.h"
 #include "ui/DailyHintScreen.h"
@@ -60,6 +61,7 @@ void ClosablePopup(const std::string& name) {
 void RegisterUIScreenComponents() {
     ComponentRegistry::Register<GlobalBackground>("GlobalBackground");
     ComponentRegistry::Register<ScreenBlocker>("ScreenBlocker");
+    ComponentRegistry::Register<ButtonHandleClick>("ButtonHandleClick");
     ComponentRegistry::Register<MainCanvas>("MainCanvas");
     ComponentRegistry::Register<CanvasAspectMatch>("CanvasAspectMatch");
     ComponentRegistry::Register<UIManager>("UIManager")
