@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/AssetFieldTraits.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -49,29 +51,8 @@ private:
 };
 
 /// An audio clip field in a prefab is an asset reference: { "asset": "sounds/click.wav" } or null.
+inline constexpr char kAudioAssetKind[] = "audio";
 template <>
-struct FieldTraits<std::shared_ptr<AudioClip>> {
-    static void Remap(std::shared_ptr<AudioClip>&, const RefRemap&) {}
-    static bool Read(std::shared_ptr<AudioClip>& v, const nlohmann::json& j, const FieldContext& ctx, std::string& error) {
-        if (j.is_null()) {
-            v = nullptr;
-            return true;
-        }
-        if (!j.is_object() || !j.contains("asset") || !j["asset"].is_string()) {
-            return (error = "expected {\"asset\": \"<path>\"} or null"), false;
-        }
-        const std::string path = j["asset"].get<std::string>();
-        std::shared_ptr<void> asset = ctx.loadAsset ? ctx.loadAsset("audio", path) : nullptr;
-        if (!asset) return (error = "missing audio asset \"" + path + "\""), false;
-        v = std::static_pointer_cast<AudioClip>(asset);
-        return true;
-    }
-    static nlohmann::json Write(const std::shared_ptr<AudioClip>& v, const FieldContext& ctx) {
-        if (!v) return nullptr;
-        const std::string path = ctx.assetPath ? ctx.assetPath(v.get()) : std::string();
-        if (path.empty()) return nullptr;
-        return nlohmann::json{{"asset", path}};
-    }
-};
+struct FieldTraits<std::shared_ptr<AudioClip>> : AssetFieldTraits<AudioClip, kAudioAssetKind> {};
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/AssetFieldTraits.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -79,29 +81,8 @@ private:
 };
 
 /// A sprite field in a prefab is an asset reference: { "asset": "path" } or null.
+inline constexpr char kSpriteAssetKind[] = "sprite";
 template <>
-struct FieldTraits<std::shared_ptr<Sprite>> {
-    static void Remap(std::shared_ptr<Sprite>&, const RefRemap&) {}
-    static bool Read(std::shared_ptr<Sprite>& v, const nlohmann::json& j, const FieldContext& ctx, std::string& error) {
-        if (j.is_null()) {
-            v = nullptr;
-            return true;
-        }
-        if (!j.is_object() || !j.contains("asset") || !j["asset"].is_string()) {
-            return (error = "expected {\"asset\": \"<path>\"} or null"), false;
-        }
-        const std::string path = j["asset"].get<std::string>();
-        std::shared_ptr<void> asset = ctx.loadAsset ? ctx.loadAsset("sprite", path) : nullptr;
-        if (!asset) return (error = "missing sprite asset \"" + path + "\""), false;
-        v = std::static_pointer_cast<Sprite>(asset);
-        return true;
-    }
-    static nlohmann::json Write(const std::shared_ptr<Sprite>& v, const FieldContext& ctx) {
-        if (!v) return nullptr;
-        const std::string path = ctx.assetPath ? ctx.assetPath(v.get()) : std::string();
-        if (path.empty()) return nullptr;
-        return nlohmann::json{{"asset", path}};
-    }
-};
+struct FieldTraits<std::shared_ptr<Sprite>> : AssetFieldTraits<Sprite, kSpriteAssetKind> {};
 
 }  // namespace engine
