@@ -1,7 +1,6 @@
 #include "ui/CheckInternetWarningScreen.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -9,8 +8,6 @@
 #include "localization/LocalizationManager.h"
 #include "services/InternetChecker.h"
 #include "ui/NeedLoadLevelScreen.h"
-#include "ui/PreloaderScreen.h"
-#include "ui/UIManager.h"
 
 namespace brenlow::ui {
 
@@ -35,54 +32,7 @@ void CheckInternetWarningScreen::OnScreenCreated() {
 
 void CheckInternetWarningScreen::OnScreenDestroyed() {
     if (engine::Button* b = okBtn.Get()) b->onClick.Remove(this, &CheckInternetWarningScreen::onOKClick);
-    InternetChecker::OnInternetConnectionCheckedEvent.Remove(this, &CheckInternetWarningScreen::onInternetChecked);
-}
-
-void CheckInternetWarningScreen::Show(Action onHideComplete) {
-    if (NeedLoadLevelScreen::LockApplies()) {
-        if (!InternetChecker::InternetAvailable()) {
-            engine::PlayerPrefs::SetInt(SAVEDATA_WAS_LOCKED, 1);
-            engine::PlayerPrefs::Save();
-            mOnHideComplete = std::move(onHideComplete);
-            if (engine::Button* b = okBtn.Get()) b->SetInteractable(true);
-            showScreen(nullptr);
-            return;
-        }
-        engine::PlayerPrefs::DeleteKey(SAVEDATA_WAS_LOCKED);
-        engine::PlayerPrefs::Save();
-    }
-    if (onHideComplete) onHideComplete();
-}
-
-void CheckInternetWarningScreen::onOKClick() {
-    if (engine::Button* b = okBtn.Get()) b->SetInteractable(false);
-    hidePopup([this] {
-        if (PreloaderScreen* preloader = UIManager::GetPreloaderScreen()) preloader->Show(0, -1);
-        InternetChecker::OnInternetConnectionCheckedEvent.Remove(this, &CheckInternetWarningScreen::onInternetChecked);
-        if (!InternetChecker::instance) {
-            onInternetChecked(InternetChecker::InternetAvailable());
-            return;
-        }
-        InternetChecker::OnInternetConnectionCheckedEvent.Add(this, &CheckInternetWarningScreen::onInternetChecked);
-        InternetChecker::CheckInternetConnectionImmediate();
-    });
-}
-
-void CheckInternetWarningScreen::onInternetChecked(bool connected) {
-    InternetChecker::OnInternetConnectionCheckedEvent.Remove(this, &CheckInternetWarningScreen::onInternetChecked);
-    if (PreloaderScreen* preloader = UIManager::GetPreloaderScreen()) preloader->Hide(nullptr);
-    if (engine::Button* b = okBtn.Get()) b->SetInteractable(true);
-    if (connected) {
-        engine::PlayerPrefs::DeleteKey(SAVEDATA_WAS_LOCKED);
-        engine::PlayerPrefs::Save();
-        Action done = std::move(mOnHideComplete);
-        mOnHideComplete = nullptr;
-        hideScreen(std::move(done));
-        return;
-    }
-    showPopup([this] {
-        if (engine::Button* b = okBtn.Get()) b->SetInteractable(true);
-    });
+    stopLockRecheck();
 }
 
 }  // namespace brenlow::ui

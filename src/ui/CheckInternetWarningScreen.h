@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Ref.h"
-#include "ui/BaseScreen.h"
+#include "ui/ConnectionLockScreen.h"
 
 namespace engine {
 class Button;
@@ -13,20 +13,14 @@ namespace brenlow::ui {
 /// A separate screen with the connectivity lock alone: while the lock applies and the device is
 /// offline it stores the lock and holds its caller until a re-check started by OK finds the network.
 /// The level loop uses the need-load popup's lock form; this screen serves other callers.
-class CheckInternetWarningScreen : public BaseScreen {
+class CheckInternetWarningScreen : public ConnectionLockScreen {
 public:
-    /// The same stored key as the need-load popup's lock form.
-    static constexpr const char* SAVEDATA_WAS_LOCKED = "savedata_internetcheck_was_locked";
-
-    /// The screen's only button: re-checks the network.
-    engine::Ref<engine::Button> okBtn;
-
     /// Builds the screen under `canvasRoot` in the need-load popup's look.
     static CheckInternetWarningScreen* Build(engine::Transform* canvasRoot);
 
     /// The lock: shows the screen and calls `onHideComplete` once the network is found, or calls it at
     /// once when the lock does not apply or the network is up.
-    void Show(Action onHideComplete);
+    void Show(Action onHideComplete) { showLock(std::move(onHideComplete)); }
 
 protected:
     void setScreenType() override { SetCurrentScreenType(ScreenTypes::Other); }
@@ -34,10 +28,7 @@ protected:
     void OnScreenDestroyed() override;
 
 private:
-    void onOKClick();
-    void onInternetChecked(bool connected);
-
-    Action mOnHideComplete;
+    void onOKClick() { recheckLock(); }
 };
 
 }  // namespace brenlow::ui

@@ -2,9 +2,7 @@
 
 #include "analytics/gameevents/GameEventsAnalyticsManager.h"
 #include "engine/core/GameObject.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Sprite.h"
-#include "engine/time/DateTime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -12,8 +10,6 @@
 #include "game/GlobalGameData.h"
 #include "localization/LocalizationManager.h"
 #include "services/InternetChecker.h"
-#include "ui/PreloaderScreen.h"
-#include "ui/UIManager.h"
 #include "ui/UIStyle.h"
 
 namespace brenlow::ui {
@@ -118,16 +114,6 @@ NeedLoadLevelScreen* NeedLoadLevelScreen::Build(engine::Transform* canvasRoot) {
     return screen;
 }
 
-bool NeedLoadLevelScreen::LockApplies() {
-    const auto& feature = GlobalGameData::LockGameIfNoInternetFeature();
-    if (feature.Active != 1) return false;
-    const bool wasLocked = engine::PlayerPrefs::GetInt(SAVEDATA_WAS_LOCKED, 0) == 1;
-    if (!wasLocked && GlobalGameData::LevelsPerSessionFinished < feature.AvailableLevelsCountPerSession) return false;
-    const engine::DateTime allowedFrom =
-        engine::DateTime(GlobalGameData::GetInstallDate()).AddSeconds(feature.StartAfterSeconds);
-    return allowedFrom <= engine::DateTime::UtcNow();
-}
-
 void NeedLoadLevelScreen::OnScreenCreated() {
     if (engine::Button* b = okBtn.Get()) b->onClick.Add(this, &NeedLoadLevelScreen::onOKClick);
     if (engine::Button* b = closeBtn.Get()) b->onClick.Add(this, &NeedLoadLevelScreen::onOKClick);
@@ -136,7 +122,7 @@ void NeedLoadLevelScreen::OnScreenCreated() {
 void NeedLoadLevelScreen::OnScreenDestroyed() {
     if (engine::Button* b = okBtn.Get()) b->onClick.Remove(this, &NeedLoadLevelScreen::onOKClick);
     if (engine::Button* b = closeBtn.Get()) b->onClick.Remove(this, &NeedLoadLevelScreen::onOKClick);
-    InternetChecker::OnInternetConnectionCheckedEvent.Remove(this, &NeedLoadLevelScreen::onInternetChecked);
+    stopLockRecheck();
 }
 
 void NeedLoadLevelScreen::setForm(PopupTypes type) {
@@ -163,27 +149,14 @@ void NeedLoadLevelScreen::ShowWindowOnly(Action okClickCallback) {
 
 void NeedLoadLevelScreen::ShowFake(Action onHideComplete) {
     mCurPopupType = PopupTypes::Fake;
-    if (LockApplies()) {
-        if (!InternetChecker::InternetAvailable()) {
-            engine::PlayerPrefs::SetInt(SAVEDATA_WAS_LOCKED, 1);
-            engine::PlayerPrefs::Save();
-            setForm(PopupTypes::Fake);
-            mOnHideComplete = std::move(onHideComplete);
-            if (engine::Button* b = okBtn.Get()) b->SetInteractable(true);
-            showScreen(nullptr);
-            return;
-        }
-        engine::PlayerPrefs::DeleteKey(SAVEDATA_WAS_LOCKED);
-        engine::PlayerPrefs::Save();
-    }
-    if (onHideComplete) onHideComplete();
+    showLock(std::move(onHideComplete));
 }
 
 void NeedLoadLevelScreen::onOKClick() {
     if (mCurPopupType == PopupTypes::DLC)
         onOKDLCClick();
     else
-        onLockOKClick();
+        recheckLock();
 }
 
 void NeedLoadLevelScreen::onOKDLCClick() {
@@ -192,37 +165,6 @@ void NeedLoadLevelScreen::onOKDLCClick() {
         Action callback = mOkClickCallback;
         callback();
     }
-}
-
-void NeedLoadLevelScreen::onLockOKClick() {
-    if (engine::Button* b = okBtn.Get()) b->SetInteractable(false);
-    hidePopup([this] {
-        if (PreloaderScreen* preloader = UIManager::GetPreloaderScreen()) preloader->Show(0, -1);
-        InternetChecker::OnInternetConnectionCheckedEvent.Remove(this, &NeedLoadLevelScreen::onInternetChecked);
-        if (!InternetChecker::instance) {
-            // Nothing probes: the answer is the checker's optimistic default.
-            onInternetChecked(InternetChecker::InternetAvailable());
-            return;
-        }
-        InternetChecker::OnInternetConnectionCheckedEvent.Add(this, &NeedLoadLevelScreen::onInternetChecked);
-        InternetChecker::CheckInternetConnectionImmediate();
-    });
-}
-
-void NeedLoadLevelScreen::onInternetChecked(bool connected) {
-    InternetChecker::OnInternetConnectionCheckedEvent.Remove(this, &NeedLoadLevelScreen::onInternetChecked);
-    if (PreloaderScreen* preloader = UIManager::GetPreloaderScreen()) preloader->Hide(nullptr);
-    if (engine::Button* b = okBtn.Get()) b->SetInteractable(true);
-    if (connected) {
-        engine::PlayerPrefs::DeleteKey(SAVEDATA_WAS_LOCKED);
-        engine::PlayerPrefs::Save();
-        hideScreen(std::move(mOnHideComplete));
-        mOnHideComplete = nullptr;
-        return;
-    }
-    showPopup([this] {
-        if (engine::Button* b = okBtn.Get()) b->SetInteractable(true);
-    });
 }
 
 }  // namespace brenlow::ui

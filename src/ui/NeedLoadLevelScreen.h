@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/Ref.h"
-#include "ui/BaseScreen.h"
+#include "ui/ConnectionLockScreen.h"
 
 namespace engine {
 class Button;
@@ -20,15 +20,10 @@ namespace brenlow::ui {
 /// scene must be fetched (each OK tap is one attempt, driven by the scene loader). The lock form holds
 /// the level loop while the device is offline once the connectivity lock applies, until a re-check
 /// started by OK finds the network; the stored key makes the lock survive a restart.
-class NeedLoadLevelScreen : public BaseScreen {
+class NeedLoadLevelScreen : public ConnectionLockScreen {
 public:
     /// The two forms.
     enum class PopupTypes { DLC = 0, Fake = 1 };
-    /// 1 while a lock has been shown and not yet lifted by a successful check.
-    static constexpr const char* SAVEDATA_WAS_LOCKED = "savedata_internetcheck_was_locked";
-
-    /// The popup's only action.
-    engine::Ref<engine::Button> okBtn;
     /// A corner button of older layouts: it does what OK does, as the popup is left only through its action.
     engine::Ref<engine::Button> closeBtn;
     /// The title label (set per form).
@@ -50,10 +45,6 @@ public:
     static Parts BuildPopupParts(engine::Transform* canvasRoot, const std::string& name);
     /// Builds the need-load popup under `canvasRoot` (a full-screen rect of the 1080×1920 canvas).
     static NeedLoadLevelScreen* Build(engine::Transform* canvasRoot);
-
-    /// True when the lock applies now: the feature is on, a lock is stored or the session's solved
-    /// levels reached the allowance, and the install date lies StartAfterSeconds or more behind.
-    static bool LockApplies();
 
     /// Download form: keeps `okClickCallback` for OK, shows the popup and reports check_internet_popup.
     void ShowForDLC(Action okClickCallback);
@@ -78,15 +69,13 @@ protected:
     void setScreenType() override { SetCurrentScreenType(ScreenTypes::Other); }
     void OnScreenCreated() override;
     void OnScreenDestroyed() override;
+    void prepareLockForm() override { setForm(PopupTypes::Fake); }
 
 private:
     void onOKClick();
-    void onLockOKClick();
-    void onInternetChecked(bool connected);
     void setForm(PopupTypes type);
 
     Action mOkClickCallback;
-    Action mOnHideComplete;
     PopupTypes mCurPopupType = PopupTypes::DLC;
     bool mWired = false;
 };
