@@ -112,22 +112,27 @@ bool Sprite::ParsePngSize(const std::string& bytes, int& width, int& height) {
     return true;
 }
 
+std::shared_ptr<Sprite> Sprite::Make(Format format, std::string data, int width, int height, float pixelsPerUnit,
+                                     Vector2 pivot, Vector4 border) {
+    std::shared_ptr<Sprite> s(new Sprite());
+    s->mId = NextSpriteId();
+    s->mFormat = format;
+    s->mData = std::move(data);
+    s->mWidth = width;
+    s->mHeight = height;
+    s->mPivot = pivot;
+    s->mPixelsPerUnit = pixelsPerUnit > 0 ? pixelsPerUnit : 100;
+    s->mBorder = border;
+    return s;
+}
+
 std::shared_ptr<Sprite> Sprite::FromSvg(std::string svgText, float pixelsPerUnit, Vector2 pivot, Vector4 border) {
     int w = 0, h = 0;
     if (!ParseSvgSize(svgText, w, h)) {
         Log::Error("Sprite: SVG has no usable width/height or viewBox");
         return nullptr;
     }
-    std::shared_ptr<Sprite> s(new Sprite());
-    s->mId = NextSpriteId();
-    s->mFormat = Format::Svg;
-    s->mData = std::move(svgText);
-    s->mWidth = w;
-    s->mHeight = h;
-    s->mPivot = pivot;
-    s->mPixelsPerUnit = pixelsPerUnit > 0 ? pixelsPerUnit : 100;
-    s->mBorder = border;
-    return s;
+    return Make(Format::Svg, std::move(svgText), w, h, pixelsPerUnit, pivot, border);
 }
 
 std::shared_ptr<Sprite> Sprite::FromPng(std::vector<std::uint8_t> pngBytes, float pixelsPerUnit, Vector2 pivot,
@@ -138,16 +143,7 @@ std::shared_ptr<Sprite> Sprite::FromPng(std::vector<std::uint8_t> pngBytes, floa
         Log::Error("Sprite: data is not a PNG picture");
         return nullptr;
     }
-    std::shared_ptr<Sprite> s(new Sprite());
-    s->mId = NextSpriteId();
-    s->mFormat = Format::Png;
-    s->mData = std::move(data);
-    s->mWidth = w;
-    s->mHeight = h;
-    s->mPivot = pivot;
-    s->mPixelsPerUnit = pixelsPerUnit > 0 ? pixelsPerUnit : 100;
-    s->mBorder = border;
-    return s;
+    return Make(Format::Png, std::move(data), w, h, pixelsPerUnit, pivot, border);
 }
 
 std::shared_ptr<Sprite> Sprite::Load(const std::string& path, float pixelsPerUnit, Vector2 pivot, Vector4 border) {

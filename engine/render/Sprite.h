@@ -69,6 +69,8 @@ public:
 
 private:
     Sprite() = default;
+    static std::shared_ptr<Sprite> Make(Format format, std::string data, int width, int height, float pixelsPerUnit,
+                                        Vector2 pivot, Vector4 border);
     std::uint64_t mId = 0;
     Format mFormat = Format::Svg;
     std::string mData;
