@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/EngineModules.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
+#include "engine/modules/EngineModules.h"
 #include "engine/routines/RoutineScheduler.h"
 #include "engine/routines/WaitFrame.h"
 #include "engine/routines/WaitSeconds.h"

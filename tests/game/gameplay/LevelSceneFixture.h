@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "engine/app/Application.h"
-#include "engine/core/EngineModules.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/modules/EngineModules.h"
 #include "engine/physics2d/CircleCollider2D.h"
 #include "engine/physics2d/PolygonCollider2D.h"
 #include "engine/render/Camera.h"

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "engine/app/Application.h"
-#include "engine/core/EngineModules.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/SceneManager.h"
 #include "engine/log/Log.h"
+#include "engine/modules/EngineModules.h"
 #include "engine/net/WebRequestManager.h"
 #include "engine/routines/RoutineScheduler.h"
 #include "engine/time/Clock.h"

@@ -1,4 +1,4 @@
-#include "engine/core/EngineModules.h"
+#include "engine/modules/EngineModules.h"
 
 #include <vector>
 
