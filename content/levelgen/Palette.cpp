@@ -4,13 +4,13 @@ namespace levelgen {
 
 const std::vector<Palette>& Palette::All() {
     static const std::vector<Palette> list = {
-        {"sky", "#BFE0FF", "#FFF6E9", "#FFFFFF", "#FFFFFF", "#EAF2FB", "#7F9FC4", "#FFC36B", "#FF8A65", "#FFE08A"},
-        {"mint", "#C8F0DE", "#FFF6E9", "#FFFFFF", "#FFFFFF", "#EAF7F0", "#6FAF95", "#7DD8B0", "#2FA08A", "#FFF2A8"},
-        {"lilac", "#E2D4FA", "#FFF6E9", "#FFFFFF", "#FFFFFF", "#F1EBFB", "#9883C2", "#C3A3F5", "#7A63D6", "#FFD6F0"},
-        {"peach", "#FFD9C4", "#FFF6E9", "#FFFFFF", "#FFFFFF", "#FCEFE6", "#C98F78", "#FFA98F", "#EE6C7B", "#FFE9A6"},
-        {"lemon", "#FFEFB0", "#FFF6E9", "#FFFFFF", "#FFFFFF", "#FBF6E2", "#BFA45A", "#FFD86B", "#F29A2E", "#FFFFFF"},
-        {"ocean", "#BEE9F2", "#FFF6E9", "#FFFFFF", "#FFFFFF", "#E6F5F8", "#609DAF", "#6FD3EA", "#3A86CF", "#E8FFFF"},
-        {"rose", "#F9D2E1", "#FFF6E9", "#FFFFFF", "#FFFFFF", "#FBEAF1", "#C2849B", "#FF9DC0", "#D9508A", "#FFE3F0"},
+        {"sky", "#FFFFFF", "#FFFFFF", "#EAF2FB", "#7F9FC4", "#FFC36B", "#FF8A65", "#FFE08A"},
+        {"mint", "#FFFFFF", "#FFFFFF", "#EAF7F0", "#6FAF95", "#7DD8B0", "#2FA08A", "#FFF2A8"},
+        {"lilac", "#FFFFFF", "#FFFFFF", "#F1EBFB", "#9883C2", "#C3A3F5", "#7A63D6", "#FFD6F0"},
+        {"peach", "#FFFFFF", "#FFFFFF", "#FCEFE6", "#C98F78", "#FFA98F", "#EE6C7B", "#FFE9A6"},
+        {"lemon", "#FFFFFF", "#FFFFFF", "#FBF6E2", "#BFA45A", "#FFD86B", "#F29A2E", "#FFFFFF"},
+        {"ocean", "#FFFFFF", "#FFFFFF", "#E6F5F8", "#609DAF", "#6FD3EA", "#3A86CF", "#E8FFFF"},
+        {"rose", "#FFFFFF", "#FFFFFF", "#FBEAF1", "#C2849B", "#FF9DC0", "#D9508A", "#FFE3F0"},
     };
     return list;
 }

@@ -5,12 +5,11 @@
 
 namespace levelgen {
 
-/// The colours of one level's pictures: a soft sky, a pale play area and a richer solved figure.
+/// The colours of one level's pictures: soft background dots, a pale play area and a richer solved figure.
+/// The background itself is the screen's colour (SvgPainter::ScreenBackground) in every palette.
 struct Palette {
     /// Name, for the catalogue's index.
     std::string Name;
-    /// Background gradient, top and bottom.
-    std::string SkyTop, SkyBottom;
     /// Soft background dots.
     std::string Dots;
     /// The play area's fill gradient and its outline.

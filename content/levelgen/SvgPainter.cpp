@@ -53,8 +53,10 @@ std::string SvgPainter::PathData(const Polygon& region, const Bounds& box) {
 
 std::string SvgPainter::Background(const Palette& p, int size, Rng& rng) {
     std::string s = Header(size, size);
-    s += "<defs>" + Gradient("b", p.SkyTop, p.SkyBottom) + "</defs>\n";
-    s += "<rect width=\"" + Num(size) + "\" height=\"" + Num(size) + "\" fill=\"url(#b)\"/>\n";
+    // One flat fill in the screen's own colour: the picture sits on the screen without a visible edge. (A
+    // gradient here drew as a one-pixel band of its top colour: the SVG rasteriser reads bounding-box
+    // gradient coordinates as pixels.)
+    s += "<rect width=\"" + Num(size) + "\" height=\"" + Num(size) + "\" fill=\"" + ScreenBackground + "\"/>\n";
     for (int i = 0; i < 7; ++i) {
         double r = rng.Range(14, 60);
         s += "<circle cx=\"" + Num(rng.Range(0, size)) + "\" cy=\"" + Num(rng.Range(0, size)) + "\" r=\"" + Num(r) +

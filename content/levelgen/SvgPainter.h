@@ -12,7 +12,10 @@ namespace levelgen {
 /// Only what small SVG rasterisers handle: paths, circles, linear and radial gradients, opacity, transforms.
 class SvgPainter {
 public:
-    /// The background: a soft vertical gradient with a few translucent dots, size x size.
+    /// The screen's background colour (docs/look.md), which every level picture's background is painted in.
+    static constexpr const char* ScreenBackground = "#FFF6E9";
+
+    /// The background: the screen's colour with a few translucent dots and sparkles, size x size.
     static std::string Background(const Palette& palette, int size, Rng& rng);
     /// The play area drawn over the background: a pale filled shape with a soft double outline.
     static std::string Region(const Polygon& region, const Palette& palette, int size);
