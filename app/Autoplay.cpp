@@ -9,8 +9,8 @@
 #include "engine/time/Time.h"
 #include "engine/ui/UIQuery.h"
 #include "game/GameSceneManager.h"
-#include "game/GlobalGameData.h"
-#include "game/LevelDiff.h"
+#include "game/state/GlobalGameData.h"
+#include "game/state/LevelDiff.h"
 
 using engine::Time;
 using engine::UIQuery;

@@ -9,7 +9,7 @@
 #include "engine/render/Screen.h"
 #include "game/GameItem.h"
 #include "game/GameSceneManager.h"
-#include "game/GlobalGameData.h"
+#include "game/state/GlobalGameData.h"
 #include "ui/PointerDownElement.h"
 #include "engine/ui/UIQuery.h"
 

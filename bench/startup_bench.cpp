@@ -18,14 +18,14 @@
 #include "engine/routines/RoutineScheduler.h"
 #include "engine/tasks/TaskScheduler.h"
 #include "engine/time/Time.h"
-#include "game/BuildSettings.h"
 #include "game/GamePlayController.h"
-#include "game/GlobalGameData.h"
 #include "game/MainController.h"
 #include "game/RegisterGameComponents.h"
-#include "game/RoutinerInstance.h"
 #include "game/scenes/MainScene.h"
 #include "game/scenes/StartupScene.h"
+#include "game/state/BuildSettings.h"
+#include "game/state/GlobalGameData.h"
+#include "game/state/RoutinerInstance.h"
 #include "ui/RegisterUIScreenComponents.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "engine/bundles/AssetBundleRequest.h"
 
 #include "engine/bundles/AssetBundle.h"
-#include "engine/bundles/BundlePath.h"
+#include "engine/bundles/detail/BundlePath.h"
 
 namespace engine {
 

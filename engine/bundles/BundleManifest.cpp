@@ -3,7 +3,7 @@
 #include <charconv>
 #include <sstream>
 
-#include "engine/bundles/Sha256.h"
+#include "engine/bundles/detail/Sha256.h"
 
 namespace engine {
 

@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "engine/log/Log.h"
-#include "engine/prefs/PrefsStore.h"
+#include "engine/prefs/detail/PrefsStore.h"
 
 namespace fs = std::filesystem;
 

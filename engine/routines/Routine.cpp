@@ -1,7 +1,7 @@
 #include "engine/routines/Routine.h"
 
 #include "engine/log/Log.h"
-#include "engine/routines/RoutineRecord.h"
+#include "engine/routines/detail/RoutineRecord.h"
 
 namespace engine {
 

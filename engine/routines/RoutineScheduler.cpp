@@ -7,8 +7,8 @@
 #include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
-#include "engine/routines/RoutineRecord.h"
 #include "engine/routines/WaitBase.h"
+#include "engine/routines/detail/RoutineRecord.h"
 #include "engine/time/Time.h"
 
 namespace engine {

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/tasks/CancellationState.h"
+#include "engine/tasks/detail/CancellationState.h"
 
 namespace engine {
 

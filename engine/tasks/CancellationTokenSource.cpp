@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "engine/log/Log.h"
-#include "engine/tasks/CancellationState.h"
 #include "engine/tasks/Delay.h"
 #include "engine/tasks/Task.h"
+#include "engine/tasks/detail/CancellationState.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #include "engine/tween/TweenRef.h"
 
 #include "engine/log/Log.h"
-#include "engine/tween/TweenManager.h"
+#include "engine/tween/detail/TweenManager.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include "engine/core/FrameLoop.h"
 #include "engine/log/Log.h"
 #include "engine/time/Time.h"
-#include "engine/tween/TweenManager.h"
+#include "engine/tween/detail/TweenManager.h"
 
 namespace engine::Tweens {
 

@@ -4,7 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/UIRenderer.h"
+#include "engine/ui/detail/UIRenderer.h"
 
 namespace engine {
 

@@ -10,7 +10,7 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIRaycaster.h"
-#include "engine/ui/UIWalk.h"
+#include "engine/ui/detail/UIWalk.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/UIWalk.h"
+#include "engine/ui/detail/UIWalk.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #include "game/DailyHintManager.h"
 
 #include "engine/log/Log.h"
-#include "game/GlobalGameData.h"
+#include "game/state/GlobalGameData.h"
 
 namespace brenlow::game {
 

@@ -5,7 +5,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/routines/WaitFixedStep.h"
-#include "game/GlobalGameData.h"
+#include "game/state/GlobalGameData.h"
 
 namespace brenlow::game {
 

@@ -9,7 +9,7 @@
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
 #include "game/DailyHintManager.h"
-#include "game/GlobalGameData.h"
+#include "game/state/GlobalGameData.h"
 #include "localization/LocalizationManager.h"
 #include "services/DLCLoader.h"
 #include "services/GDPRManager.h"

@@ -13,7 +13,7 @@
 #include "game/LevelComponents.h"
 #include "game/MainController.h"
 #include "game/RootDI.h"
-#include "game/RoutinerInstance.h"
+#include "game/state/RoutinerInstance.h"
 #include "game/SceneShifter.h"
 #include "services/DLCLoader.h"
 #include "services/GDPRManager.h"

@@ -7,8 +7,8 @@
 #include "engine/io/Files.h"
 #include "engine/log/Log.h"
 #include "engine/routines/WaitFrame.h"
-#include "game/GlobalGameData.h"
-#include "game/Routiner.h"
+#include "game/state/GlobalGameData.h"
+#include "game/state/Routiner.h"
 #include "services/FileUtils.h"
 #include "services/SourceLoader.h"
 

@@ -9,7 +9,7 @@
 #include "engine/routines/WaitFrame.h"
 #include "engine/routines/WaitSeconds.h"
 #include "engine/routines/WaitUntil.h"
-#include "game/GlobalGameData.h"
+#include "game/state/GlobalGameData.h"
 #include "services/DLCLoadSceneWorker.h"
 #include "services/FileUtils.h"
 #include "services/SourceLoader.h"

@@ -6,7 +6,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/log/Log.h"
-#include "game/BuildSettings.h"
+#include "game/state/BuildSettings.h"
 
 namespace brenlow::services {
 

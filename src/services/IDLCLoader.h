@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "game/LevelDiff.h"
+#include "game/state/LevelDiff.h"
 
 namespace engine {
 class PrefabAsset;

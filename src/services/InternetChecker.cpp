@@ -14,7 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/BuildSettings.h"
+#include "game/state/BuildSettings.h"
 #include "localization/LocalizationManager.h"
 #include "ui/BoosterHintBtn.h"
 

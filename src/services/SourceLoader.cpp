@@ -11,7 +11,7 @@
 #include "engine/net/WebRequest.h"
 #include "engine/routines/WaitFrame.h"
 #include "engine/routines/WaitSeconds.h"
-#include "game/Routiner.h"
+#include "game/state/Routiner.h"
 #include "services/FileUtils.h"
 
 namespace brenlow::services {

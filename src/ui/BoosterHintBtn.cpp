@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/GlobalGameData.h"
+#include "game/state/GlobalGameData.h"
 
 namespace brenlow::ui {
 

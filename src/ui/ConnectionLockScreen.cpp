@@ -3,7 +3,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/time/DateTime.h"
 #include "engine/ui/Button.h"
-#include "game/GlobalGameData.h"
+#include "game/state/GlobalGameData.h"
 #include "services/InternetChecker.h"
 #include "ui/PreloaderScreen.h"
 #include "ui/UIManager.h"

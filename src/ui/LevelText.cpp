@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
-#include "game/GlobalGameData.h"
+#include "game/state/GlobalGameData.h"
 #include "localization/LocalizationManager.h"
 
 namespace brenlow::ui {

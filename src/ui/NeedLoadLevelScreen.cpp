@@ -7,7 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/GlobalGameData.h"
+#include "game/state/GlobalGameData.h"
 #include "localization/LocalizationManager.h"
 #include "services/InternetChecker.h"
 #include "ui/UIStyle.h"

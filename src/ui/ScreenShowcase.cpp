@@ -4,7 +4,7 @@
 
 #include "engine/core/FrameLoop.h"
 #include "engine/log/Log.h"
-#include "game/GlobalGameData.h"
+#include "game/state/GlobalGameData.h"
 #include "localization/LocalizationManager.h"
 #include "ui/GamePrestartScreen.h"
 #include "ui/InfoPopupScreen.h"

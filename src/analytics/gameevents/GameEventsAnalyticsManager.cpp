@@ -9,7 +9,7 @@
 #include "engine/routines/WaitFrame.h"
 #include "engine/tasks/CancellationTokenRegistration.h"
 #include "engine/tasks/TaskCompletionSource.h"
-#include "game/GlobalGameData.h"
+#include "game/state/GlobalGameData.h"
 
 namespace brenlow::analytics::gameevents {
 

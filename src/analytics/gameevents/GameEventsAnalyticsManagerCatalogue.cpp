@@ -6,7 +6,7 @@
 #include "analytics/gameevents/GameEventsAnalyticsManager.h"
 #include "engine/app/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "game/GlobalGameData.h"
+#include "game/state/GlobalGameData.h"
 #include "localization/VexTools.h"
 
 namespace brenlow::analytics::gameevents {

@@ -9,8 +9,8 @@
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
 #include "engine/tasks/TaskScheduler.h"
-#include "game/BuildSettings.h"
-#include "game/GlobalGameData.h"
+#include "game/state/BuildSettings.h"
+#include "game/state/GlobalGameData.h"
 #include "sdk/appmetrica/DesktopAppMetrica.h"
 
 namespace brenlow::analytics::gameevents {

@@ -1,4 +1,4 @@
-#include "engine/ui/UIRenderer.h"
+#include "engine/ui/detail/UIRenderer.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include "analytics/gameevents/YandexAppMetricaLifeCycleModule.h"
 #include "engine/core/Transform.h"
 #include "engine/io/Files.h"
-#include "game/BuildSettings.h"
-#include "game/GlobalGameData.h"
+#include "game/state/BuildSettings.h"
+#include "game/state/GlobalGameData.h"
 #include "sdk/appmetrica/DesktopAppMetrica.h"
 #include "sdk/appmetrica/RecordingAppMetrica.h"
 

@@ -10,7 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "ui/SliderFillImageControl2.h"
-#include "game/GlobalGameData.h"
+#include "game/state/GlobalGameData.h"
 #include "services/DLCLoadSceneWorker.h"
 #include "tests/game/services/ServicesFixture.h"
 #include "ui/BaseScreen.h"

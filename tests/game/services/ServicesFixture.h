@@ -24,7 +24,7 @@
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
 #include "game/LevelComponents.h"
-#include "game/RoutinerInstance.h"
+#include "game/state/RoutinerInstance.h"
 #include "services/FileUtils.h"
 #include "tests/support/TestHttpServer.h"
 

@@ -1,4 +1,4 @@
-#include "game/BuildSettings.h"
+#include "game/state/BuildSettings.h"
 
 #include "StartupFixture.h"
 #include "engine/resources/Resources.h"

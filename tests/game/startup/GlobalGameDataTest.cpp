@@ -1,9 +1,9 @@
-#include "game/GlobalGameData.h"
+#include "game/state/GlobalGameData.h"
 
 #include "StartupFixture.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/time/Clock.h"
-#include "game/LevelSettings.h"
+#include "game/state/LevelSettings.h"
 
 namespace {
 

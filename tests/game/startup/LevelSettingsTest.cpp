@@ -1,8 +1,8 @@
-#include "game/LevelSettings.h"
+#include "game/state/LevelSettings.h"
 
 #include "StartupFixture.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "game/GlobalGameData.h"
+#include "game/state/GlobalGameData.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "engine/time/Clock.h"
 #include "engine/time/TimeSpan.h"
 #include "game/GamePlayController.h"
-#include "game/GlobalGameData.h"
+#include "game/state/GlobalGameData.h"
 #include "game/RootDI.h"
 #include "services/DLCLoader.h"
 #include "services/GDPRManager.h"

@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
-#include "game/BuildSettings.h"
+#include "game/state/BuildSettings.h"
 #include "game/GamePlayController.h"
 #include "game/MainController.h"
 #include "game/RegisterGameComponents.h"

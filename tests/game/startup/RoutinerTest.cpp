@@ -1,4 +1,4 @@
-#include "game/Routiner.h"
+#include "game/state/Routiner.h"
 
 #include "StartupFixture.h"
 #include "engine/core/SceneManager.h"

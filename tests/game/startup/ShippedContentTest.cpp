@@ -1,8 +1,8 @@
 // The configuration and catalogue the application ships are usable as they are.
 #include "StartupFixture.h"
-#include "game/GameConfig.h"
-#include "game/GlobalGameData.h"
-#include "game/LevelSettings.h"
+#include "game/state/GameConfig.h"
+#include "game/state/GlobalGameData.h"
+#include "game/state/LevelSettings.h"
 
 namespace {
 

@@ -21,9 +21,9 @@
 #include "engine/time/Clock.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
-#include "game/GameConfig.h"
-#include "game/GlobalGameData.h"
-#include "game/RoutinerInstance.h"
+#include "game/state/GameConfig.h"
+#include "game/state/GlobalGameData.h"
+#include "game/state/RoutinerInstance.h"
 
 namespace startup_test {
 

@@ -9,7 +9,7 @@
 #include "engine/ui/Text.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UIRaycaster.h"
-#include "game/GlobalGameData.h"
+#include "game/state/GlobalGameData.h"
 #include "ui/BoosterHintBtn.h"
 #include "ui/DailyHintScreen.h"
 #include "ui/FinalCheckMark.h"

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/RateGameScreenLogicTypes.h"
+#include "game/state/RateGameScreenLogicTypes.h"
 
 namespace brenlow::game {
 

@@ -1,4 +1,4 @@
-#include "engine/ui/UIRenderer.h"
+#include "engine/ui/detail/UIRenderer.h"
 
 #include <vector>
 
@@ -7,7 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UIWalk.h"
+#include "engine/ui/detail/UIWalk.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "game/Routiner.h"
+#include "game/state/Routiner.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"

@@ -1,4 +1,4 @@
-#include "engine/tasks/CancellationState.h"
+#include "engine/tasks/detail/CancellationState.h"
 
 #include <exception>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/routines/Routine.h"
-#include "game/RoutinerInstance.h"
+#include "game/state/RoutinerInstance.h"
 
 namespace brenlow::game {
 

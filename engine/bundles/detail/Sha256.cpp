@@ -1,4 +1,4 @@
-#include "engine/bundles/Sha256.h"
+#include "engine/bundles/detail/Sha256.h"
 
 #include <openssl/evp.h>
 

@@ -1,4 +1,4 @@
-#include "engine/prefs/PrefsStore.h"
+#include "engine/prefs/detail/PrefsStore.h"
 
 #include <cmath>
 #include <limits>

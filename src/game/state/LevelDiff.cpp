@@ -1,7 +1,7 @@
-#include "game/LevelDiff.h"
+#include "game/state/LevelDiff.h"
 
-#include "game/CohortTypes.h"
-#include "game/GlobalGameData.h"
+#include "game/state/CohortTypes.h"
+#include "game/state/GlobalGameData.h"
 
 namespace brenlow::game {
 

@@ -12,11 +12,11 @@
 #include "engine/events/Event.h"
 #include "engine/routines/Routine.h"
 #include "engine/time/DateTime.h"
-#include "game/CohortTypes.h"
-#include "game/GameConfig.h"
-#include "game/GameStates.h"
-#include "game/LevelDiff.h"
-#include "game/RateGameScreenLogicTypes.h"
+#include "game/state/CohortTypes.h"
+#include "game/state/GameConfig.h"
+#include "game/state/GameStates.h"
+#include "game/state/LevelDiff.h"
+#include "game/state/RateGameScreenLogicTypes.h"
 
 namespace brenlow::game {
 

@@ -1,4 +1,4 @@
-#include "engine/ui/UIWalk.h"
+#include "engine/ui/detail/UIWalk.h"
 
 #include <algorithm>
 #include <iterator>

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/ui/UIWalkItem.h"
+#include "engine/ui/detail/UIWalkItem.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "game/GlobalGameData.h"
+#include "game/state/GlobalGameData.h"
 
 #include <algorithm>
 
@@ -9,8 +9,8 @@
 #include "engine/routines/Routine.h"
 #include "engine/time/Clock.h"
 #include "analytics/gameevents/GameEventsAnalyticsManager.h"
-#include "game/LevelSettings.h"
-#include "game/Routiner.h"
+#include "game/state/LevelSettings.h"
+#include "game/state/Routiner.h"
 
 namespace brenlow::game {
 

@@ -1,4 +1,4 @@
-#include "game/RoutinerInstance.h"
+#include "game/state/RoutinerInstance.h"
 
 #include <algorithm>
 

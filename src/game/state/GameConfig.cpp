@@ -1,12 +1,12 @@
-#include "game/GameConfig.h"
+#include "game/state/GameConfig.h"
 
 #include <regex>
 
 #include "engine/json/JsonRecord.h"
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
-#include "game/CohortTypes.h"
-#include "game/GlobalGameData.h"
+#include "game/state/CohortTypes.h"
+#include "game/state/GlobalGameData.h"
 
 namespace brenlow::game {
 

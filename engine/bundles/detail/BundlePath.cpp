@@ -1,4 +1,4 @@
-#include "engine/bundles/BundlePath.h"
+#include "engine/bundles/detail/BundlePath.h"
 
 #include <cctype>
 

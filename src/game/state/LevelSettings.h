@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/LevelDiff.h"
+#include "game/state/LevelDiff.h"
 
 namespace brenlow::game {
 

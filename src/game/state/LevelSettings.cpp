@@ -1,4 +1,4 @@
-#include "game/LevelSettings.h"
+#include "game/state/LevelSettings.h"
 
 #include <regex>
 #include <unordered_map>
@@ -7,7 +7,7 @@
 #include "engine/json/JsonRecord.h"
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
-#include "game/GlobalGameData.h"
+#include "game/state/GlobalGameData.h"
 
 namespace brenlow::game {
 
