@@ -241,4 +241,54 @@ std::int64_t Files::FileSize(const std::string& path) {
     return static_cast<std::int64_t>(st.st_size);
 }
 
+int Files::OpenRegular(const std::string& path, int flags, std::string& why, int mode) {
+    // O_NONBLOCK keeps the open itself from waiting on a FIFO; regular files ignore it.
+    const int fd = OpenRetry(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, static_cast<mode_t>(mode));
+    if (fd < 0) {
+        const int err = errno;
+        if (err == ELOOP) why = "is a symbolic link";
+        else if (err == ENXIO) why = "is not a regular file";
+        else why = ErrnoText(err);
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        why = "is not a regular file";
+        ::close(fd);
+        return -1;
+    }
+    const int fl = ::fcntl(fd, F_GETFL);
+    if (fl >= 0) ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+    return fd;
+}
+
+bool Files::IsOccupiedByNonRegular(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return false;
+    return !S_ISREG(st.st_mode);
+}
+
+bool Files::ReadRegular(const std::string& path, std::string& out, std::string& why) {
+    out.clear();
+    const int fd = OpenRegular(path, O_RDONLY, why);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
+    char buf[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            why = ErrnoText(errno);
+            ::close(fd);
+            out.clear();
+            return false;
+        }
+        out.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return true;
+}
+
 }  // namespace engine

@@ -31,6 +31,18 @@ public:
     static bool WriteAtomic(const std::string& path, std::string_view data);
     /// Size of a regular file in bytes, or -1 with an error line.
     static std::int64_t FileSize(const std::string& path);
+
+    /// Opens a file of the persistent data folder with open(2) `flags`: never through a symbolic
+    /// link and only when it is a regular file (a FIFO would block for ever, a device or a link could
+    /// lead outside the folder). Returns the descriptor (close-on-exec, blocking), or -1 with a
+    /// one-line reason in `why`; logs nothing.
+    static int OpenRegular(const std::string& path, int flags, std::string& why, int mode = 0644);
+    /// True when something other than a regular file sits at the path (a link, a FIFO, a folder);
+    /// false for a regular file or nothing at all.
+    static bool IsOccupiedByNonRegular(const std::string& path);
+    /// Reads a whole file of the persistent data folder into `out`, opened as OpenRegular does;
+    /// false with a one-line reason in `why` (nothing logged), `out` cleared.
+    static bool ReadRegular(const std::string& path, std::string& out, std::string& why);
 };
 
 }  // namespace engine
