@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 #include "engine/routines/RoutineScheduler.h"
 #include "engine/tasks/TaskScheduler.h"
 #include "sdk/appmetrica/DesktopAppMetrica.h"
+#include "sdk/delivery/ReportQueue.h"
 
 namespace fs = std::filesystem;
 using namespace brenlow::analytics::gameevents;
@@ -100,6 +102,51 @@ void BM_BatchedSettingsEvent(benchmark::State& state) {
     state.counters["writes_on_waiting_events"] = static_cast<double>(writesOnWaitingEvents);
 }
 BENCHMARK(BM_BatchedSettingsEvent)->Repetitions(10)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
+// One report into the durable queue: the only disk work a report costs on its frame (a commit into the
+// write-ahead log; the sync to the disk happens on the queue's checkpoint thread).
+void BM_ReportQueueAdd(benchmark::State& state) {
+    const fs::path dir = fs::temp_directory_path() / ("quarrow-queue-bench-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    {
+        sdk::ReportQueue queue("bench");
+        std::vector<sdk::ReportQueue::Report> left;
+        queue.Open((dir / "queue.sqlite").string(), 1000, 0, left);
+        const std::string body =
+            R"({"ticks":639000000000000000,"call":"report_event","event":"settings","params":{"type":"sounds","status":"on","ab_group_main":"ratepopupshowlevel_group:b"}})";
+        std::int64_t last = 0;
+        for (auto _ : state) {
+            last = queue.Add(body);
+            if (last % 500 == 0) queue.RemoveThrough(last);  // as batches go out
+        }
+        benchmark::DoNotOptimize(last);
+    }
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_ReportQueueAdd)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
+// A burst of 10,000 reports handed to the SDK before it is activated (the queue then keeps the newest
+// 1,000): the per-report cost of accepting a report, durably.
+void BM_TenThousandReportsAccepted(benchmark::State& state) {
+    const fs::path dir = fs::temp_directory_path() / ("quarrow-burst-bench-" + std::to_string(::getpid()));
+    engine::ParamMap p;
+    p.Set("type", "sounds");
+    p.Set("status", "on");
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove_all(dir);
+        auto metrica = std::make_unique<sdk::DesktopAppMetrica>((dir / "outbox.jsonl").string());
+        state.ResumeTiming();
+        for (int i = 0; i < 10000; ++i) metrica->ReportEvent("settings", p);
+        state.PauseTiming();
+        metrica.reset();
+        state.ResumeTiming();
+    }
+    state.counters["us_per_report"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * 10000, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_TenThousandReportsAccepted)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

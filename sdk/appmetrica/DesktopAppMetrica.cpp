@@ -28,20 +28,56 @@ std::string DesktopAppMetrica::DefaultOutboxPath() {
     return engine::Application::PersistentDataPath() + "/appmetrica_outbox.jsonl";
 }
 
-DesktopAppMetrica::DesktopAppMetrica(std::string outboxPath)
-    : mOutboxPath(outboxPath.empty() ? DefaultOutboxPath() : std::move(outboxPath)) {
+std::string DesktopAppMetrica::QueuePathFor(const std::string& outboxPath) {
+    const std::filesystem::path outbox(outboxPath);
+    return (outbox.parent_path() / "appmetrica_queue.sqlite").string();
+}
+
+DesktopAppMetrica::DesktopAppMetrica(std::string outboxPath, std::string queuePath)
+    : mOutboxPath(outboxPath.empty() ? DefaultOutboxPath() : std::move(outboxPath)),
+      mOutbox(mOutboxPath),
+      mQueue("AppMetrica") {
+    std::vector<ReportQueue::Report> left;
+    // What the outbox already holds reached the service, even when the process died before the
+    // queue could forget it.
+    mQueue.Open(queuePath.empty() ? QueuePathFor(mOutboxPath) : queuePath, MaxPending,
+                OutboxWriter::LastSequence(mOutboxPath), left);
+    LoadLeftovers(left);
     engine::FrameLoop::AddHook(engine::FramePhase::EndOfFrame, &DesktopAppMetrica::FrameHook, this);
+}
+
+void DesktopAppMetrica::LoadLeftovers(const std::vector<ReportQueue::Report>& left) {
+    std::size_t unreadable = 0;
+    for (const ReportQueue::Report& stored : left) {
+        std::string why;
+        auto record = OutboxRecord::FromStoredJson(stored.Body, &why);
+        if (!record) {
+            ++unreadable;
+            mQueue.Remove(stored.Seq);
+            continue;
+        }
+        record->Seq = stored.Seq;
+        mPending.push_back(std::move(*record));
+        ++mPendingReports;
+    }
+    if (unreadable > 0)
+        engine::Log::Error("[AppMetrica] " + std::to_string(unreadable) + " stored reports could not be read and are dropped");
+    if (!mPending.empty()) {
+        mOldestPendingAt = Now();
+        engine::Log::Info("[AppMetrica] " + std::to_string(mPending.size()) +
+                          " reports kept from an earlier run wait to be sent");
+    }
 }
 
 DesktopAppMetrica::~DesktopAppMetrica() {
     engine::FrameLoop::RemoveHook(engine::FramePhase::EndOfFrame, &DesktopAppMetrica::FrameHook, this);
     if (mActivated) {
+        mRetryAt = 0;
         SendBatch();
     } else if (mPendingReports > 0) {
-        engine::Log::Warning("[AppMetrica] " + std::to_string(mPendingReports) +
-                             " reports were never sent: the SDK was not activated");
+        engine::Log::Warning("[AppMetrica] " + std::to_string(mPendingReports) + " reports were never sent: the SDK was not activated" +
+                             (mQueue.IsOpen() ? "; they wait in the queue for the next start" : ""));
     }
-    if (mOutbox) std::fclose(mOutbox);
 }
 
 void DesktopAppMetrica::FrameHook(void* self) { static_cast<DesktopAppMetrica*>(self)->Update(); }
@@ -98,13 +134,14 @@ void DesktopAppMetrica::ReportEvent(const std::string& name, const engine::Param
     if (mPendingReports >= ReportsPerBatch) SendBatch();
 }
 
-void DesktopAppMetrica::ReportError(const std::string& identifier, const std::string& text) {
+bool DesktopAppMetrica::ReportError(const std::string& identifier, const std::string& text) {
     OutboxRecord record;
     record.Call = "report_error";
     record.Event = identifier;
     record.Params.Set("text", text);
-    Enqueue(std::move(record));
+    const bool durable = Enqueue(std::move(record));
     if (mPendingReports >= ReportsPerBatch) SendBatch();
+    return durable;
 }
 
 void DesktopAppMetrica::SendEventsBuffer() {
@@ -119,54 +156,63 @@ void DesktopAppMetrica::Update() {
     if (Now() - mOldestPendingAt >= BatchSeconds) SendBatch();
 }
 
-void DesktopAppMetrica::Enqueue(OutboxRecord record) {
+bool DesktopAppMetrica::Enqueue(OutboxRecord record) {
     record.Time = engine::DateTime::UtcNow();
     if (mPending.empty()) mOldestPendingAt = Now();
-    if (record.IsReport()) ++mPendingReports;
+    bool durable = false;
+    if (record.IsReport()) {
+        std::int64_t dropped = 0;
+        record.Seq = mQueue.Add(record.ToStoredJson(), &dropped);
+        durable = record.Seq > 0;
+        if (dropped > 0) DropPendingReport(dropped);
+        ++mPendingReports;
+    }
     mPending.push_back(std::move(record));
     if (mPending.size() > MaxPending) {
-        if (mPending.front().IsReport()) --mPendingReports;
+        OutboxRecord& oldest = mPending.front();
+        if (oldest.IsReport()) --mPendingReports;
+        if (oldest.Seq > 0) mQueue.Remove(oldest.Seq);
         mPending.pop_front();
-        static bool warned = false;
-        if (!warned) {
-            warned = true;
+        if (!mWarnedOverflow) {
+            mWarnedOverflow = true;
             engine::Log::Warning("[AppMetrica] send buffer full; the oldest records are dropped");
         }
     }
+    return durable;
 }
 
-bool DesktopAppMetrica::OpenOutbox() {
-    if (mOutbox) return true;
-    if (mOutboxFailed) return false;
-    const std::filesystem::path path(mOutboxPath);
-    if (path.has_parent_path()) engine::Files::CreateDirectories(path.parent_path().string());
-    mOutbox = std::fopen(mOutboxPath.c_str(), "ab");
-    if (!mOutbox) {
-        mOutboxFailed = true;
-        engine::Log::Error("[AppMetrica] cannot open the outbox " + mOutboxPath + "; records go to the observer only");
-        return false;
+void DesktopAppMetrica::DropPendingReport(std::int64_t seq) {
+    for (auto it = mPending.begin(); it != mPending.end(); ++it) {
+        if (it->Seq != seq) continue;
+        mPending.erase(it);
+        --mPendingReports;
+        return;
     }
-    return true;
 }
 
 void DesktopAppMetrica::SendBatch() {
     if (!mActivated || mPending.empty()) return;
+    // After a failed write the outbox is tried again with the next timed batch, not at every report.
+    if (mRetryAt > 0 && Now() < mRetryAt) return;
+    mBatchText.clear();
+    std::int64_t lastSeq = 0;
+    for (const OutboxRecord& record : mPending) {
+        mBatchText += record.ToJsonLine();
+        mBatchText += '\n';
+        if (record.Seq > lastSeq) lastSeq = record.Seq;
+    }
+    // An outbox that cannot exist (a folder, a link, a FIFO in its place) leaves the observer as the
+    // only receiver; a write that failed keeps the batch for another try.
+    if (!mOutbox.Append(mBatchText) && !mOutbox.Unavailable()) {
+        mRetryAt = Now() + BatchSeconds;
+        return;
+    }
+    mRetryAt = 0;
     std::deque<OutboxRecord> batch;
     batch.swap(mPending);
     mPendingReports = 0;
     ++mSentBatches;
-    mBatchText.clear();
-    for (const OutboxRecord& record : batch) {
-        mBatchText += record.ToJsonLine();
-        mBatchText += '\n';
-    }
-    if (OpenOutbox()) {
-        // One write per batch; no sync: the file stands for the network, not for stored state.
-        if (std::fwrite(mBatchText.data(), 1, mBatchText.size(), mOutbox) != mBatchText.size() ||
-            std::fflush(mOutbox) != 0) {
-            engine::Log::Error("[AppMetrica] writing the outbox " + mOutboxPath + " failed");
-        }
-    }
+    if (lastSeq > 0) mQueue.RemoveThrough(lastSeq);
     const Observer observer = ObserverSlot();  // a copy: the observer may replace itself
     if (!observer) return;
     for (const OutboxRecord& record : batch) {

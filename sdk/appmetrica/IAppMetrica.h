@@ -19,8 +19,10 @@ public:
     virtual void PauseSession() = 0;
     /// Reports one event with its parameters.
     virtual void ReportEvent(const std::string& name, const engine::ParamMap& parameters) = 0;
-    /// Reports an error with an identifier and a text (a message, a stack trace, a crash report).
-    virtual void ReportError(const std::string& identifier, const std::string& text) = 0;
+    /// Reports an error with an identifier and a text (a message, a stack trace, a crash report);
+    /// true when the report is kept durably (it survives the process), false when it is held in
+    /// memory only, so a caller keeps its own copy of the report (a crash report file) until then.
+    virtual bool ReportError(const std::string& identifier, const std::string& text) = 0;
     /// Sends the buffered reports now.
     virtual void SendEventsBuffer() = 0;
 };

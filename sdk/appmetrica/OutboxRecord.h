@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/json/ParamMap.h"
 #include "engine/time/DateTime.h"
@@ -17,11 +20,18 @@ struct OutboxRecord {
     std::string Event;
     /// Event parameters; the error text under "text"; the activation settings (without the key).
     engine::ParamMap Params;
+    /// The report's number in the SDK's durable queue; 0 for calls that are not reports and for a
+    /// report the queue could not keep.
+    std::int64_t Seq = 0;
 
     /// True for report_event and report_error, the calls that count towards a batch.
     bool IsReport() const { return Call == "report_event" || Call == "report_error"; }
-    /// One compact JSON object: {"time","call","event","params"}.
+    /// One compact JSON object: {"time","call","event","params"} and "seq" when the report has one.
     std::string ToJsonLine() const;
+    /// The report as its durable queue keeps it: {"ticks","call","event","params"}.
+    std::string ToStoredJson() const;
+    /// Reads a report back from its stored form; none (with `error` set) when the text is not one.
+    static std::optional<OutboxRecord> FromStoredJson(std::string_view text, std::string* error = nullptr);
 };
 
 }  // namespace sdk

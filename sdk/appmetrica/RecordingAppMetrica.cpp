@@ -17,8 +17,9 @@ void RecordingAppMetrica::ReportEvent(const std::string& name, const engine::Par
     mCalls.push_back(Call{"report_event", name, parameters, {}, {}});
 }
 
-void RecordingAppMetrica::ReportError(const std::string& identifier, const std::string& text) {
+bool RecordingAppMetrica::ReportError(const std::string& identifier, const std::string& text) {
     mCalls.push_back(Call{"report_error", identifier, {}, text, {}});
+    return ErrorsDurable;
 }
 
 void RecordingAppMetrica::SendEventsBuffer() { mCalls.push_back(Call{"send_events_buffer", {}, {}, {}, {}}); }

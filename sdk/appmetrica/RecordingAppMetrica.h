@@ -23,7 +23,7 @@ public:
     void ResumeSession() override;
     void PauseSession() override;
     void ReportEvent(const std::string& name, const engine::ParamMap& parameters) override;
-    void ReportError(const std::string& identifier, const std::string& text) override;
+    bool ReportError(const std::string& identifier, const std::string& text) override;
     void SendEventsBuffer() override;
 
     /// Every call so far.
@@ -34,6 +34,9 @@ public:
     std::vector<Call> CallsOf(const std::string& kind) const;
     /// Forgets the calls.
     void Clear() { mCalls.clear(); }
+
+    /// What ReportError answers: whether the double pretends to keep errors durably.
+    bool ErrorsDurable = true;
 
 private:
     std::vector<Call> mCalls;

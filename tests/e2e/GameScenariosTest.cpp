@@ -274,6 +274,22 @@ TEST(GameScenarios, FocusLossMidLevelDeliversTheLateLevelFinishAfterRestart) {
     EXPECT_EQ(late["params"].value("top_wrong_count", 0), 1) << "the miss before leaving is in it";
 }
 
+// The session report of a focus loss is kept durably at once: a process replaced right after it still
+// gets it to the service, through the next process, exactly once.
+TEST(GameScenarios, FocusLossThenRestartDeliversTheSessionReportInTheNextProcess) {
+    GameInstall game;
+    ASSERT_TRUE(game.Ready());
+    const Outcome o = game.RunScript("until-level 1 60\nfocus lose\nrestart\nuntil-event level_start 60\nwait 1\n");
+    ASSERT_EQ(o.status, 0) << Describe(o);
+    std::vector<json> sessions;
+    for (const json& e : game.Events())
+        if (e.value("call", "") == "event" && e.value("name", "") == "session") sessions.push_back(e);
+    ASSERT_EQ(sessions.size(), 1u) << "the report reaches the service once";
+    EXPECT_EQ(sessions[0]["run"], 1) << "the first process was replaced before its batch went out";
+    EXPECT_EQ(sessions[0]["params"].value("levels_completed", -1), 0);
+    EXPECT_EQ(Count(ReadText(game.DataDir() / "appmetrica_outbox.jsonl"), "\"event\":\"session\""), 1u);
+}
+
 // The bot plays every level that ships with the game, a deliberate miss on levels 5, 10 and 15.
 TEST(GameScenarios, AutoplaySolvesEveryShippedLevel) {
     GameInstall game;

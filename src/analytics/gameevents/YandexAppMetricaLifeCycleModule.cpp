@@ -102,8 +102,13 @@ void YandexAppMetricaLifeCycleModule::SetupMetrica(bool isInstallSession) {
 void YandexAppMetricaLifeCycleModule::ProcessCrashReports() {
     if (!ExceptionsReporting) return;
     for (const engine::CrashReport& report : engine::Application::CrashReports()) {
-        Instance().ReportError("Crash", "Time: " + report.Time.ToIsoString() + "\nText: " + report.Text);
-        engine::Application::RemoveCrashReport(report.Name);
+        // The file is the only copy until the SDK keeps the report durably.
+        if (Instance().ReportError("Crash", "Time: " + report.Time.ToIsoString() + "\nText: " + report.Text)) {
+            engine::Application::RemoveCrashReport(report.Name);
+        } else {
+            engine::Log::Warning("[YandexAppMetricaLifeCycleModule] crash report " + report.Name +
+                                 " is kept for the next start: the SDK holds it in memory only");
+        }
     }
 }
 

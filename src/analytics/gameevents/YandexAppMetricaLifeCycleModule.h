@@ -39,7 +39,8 @@ public:
 
     /// Activates the SDK; outside the install session the first activation counts as an update.
     void SetupMetrica(bool isInstallSession);
-    /// Reports every crash report kept from earlier runs as an error and removes it.
+    /// Reports every crash report kept from earlier runs as an error and removes its file once the
+    /// SDK keeps the report durably.
     void ProcessCrashReports();
     /// The last pause state passed to the SDK.
     bool ActualPauseStatus() const { return _actualPauseStatus; }

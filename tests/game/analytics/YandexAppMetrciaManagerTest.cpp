@@ -205,6 +205,45 @@ TEST_F(YandexAppMetrciaManagerTest, ExceptionsAndCrashReportsAreForwardedOnlyWhe
     std::filesystem::remove_all(dir);
 }
 
+TEST_F(YandexAppMetrciaManagerTest, ACrashReportFileGoesOnlyOnceItsReportIsDurable) {
+    const auto dir = std::filesystem::temp_directory_path() / "quarrow_metrica_crash_durable";
+    std::filesystem::remove_all(dir);
+    engine::Application::SetPersistentDataPath(dir.string());
+    const std::string reports = engine::Application::CrashReportsPath();
+    for (bool durable : {false, true}) {
+        SCOPED_TRACE(durable ? "durable" : "in memory only");
+        YandexAppMetricaLifeCycleModule::ResetForTests();
+        metrica = std::make_shared<sdk::RecordingAppMetrica>();
+        metrica->ErrorsDurable = durable;
+        YandexAppMetricaLifeCycleModule::SetInstance(metrica);
+        engine::World::Clear();
+        engine::Files::CreateDirectories(reports);
+        std::ofstream(reports + "/crash_638000000000000000_42.txt") << "signal 11\nbacktrace";
+
+        MakeSink("k", true)->InitService(engine::CancellationToken::None);
+        EXPECT_EQ(metrica->CallsOf("report_error").size(), 1u);
+        EXPECT_EQ(engine::Application::CrashReports().size(), durable ? 0u : 1u);
+    }
+    // With the desktop SDK the report is in its queue before the file goes, and the next start sends it.
+    engine::World::Clear();
+    YandexAppMetricaLifeCycleModule::ResetForTests();
+    std::ofstream(reports + "/crash_638000000000000001_43.txt") << "signal 6\nbacktrace";
+    const std::string outbox = (dir / "outbox.jsonl").string();
+    auto desktop = std::make_shared<sdk::DesktopAppMetrica>(outbox);
+    YandexAppMetricaLifeCycleModule::SetInstance(desktop);
+    MakeSink("k", true)->InitService(engine::CancellationToken::None);
+    EXPECT_TRUE(engine::Application::CrashReports().empty());
+    EXPECT_EQ(desktop->QueuedReports(), 1u);
+    desktop.reset();
+    engine::World::Clear();
+    YandexAppMetricaLifeCycleModule::ResetForTests();  // the SDK goes and sends what it holds
+    std::string text;
+    ASSERT_TRUE(engine::Files::ReadAll(outbox, text));
+    EXPECT_NE(text.find("\"event\":\"Crash\""), std::string::npos);
+    engine::Application::SetPersistentDataPath("");
+    std::filesystem::remove_all(dir);
+}
+
 TEST_F(YandexAppMetrciaManagerTest, AnInactiveModuleStopsListeningToTheLog) {
     auto* sink = StartSink();
     sink->LifeCycleModule()->GetGameObject()->SetActive(false);

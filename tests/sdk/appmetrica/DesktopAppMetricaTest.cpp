@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "engine/core/FrameLoop.h"
 #include "engine/io/Files.h"
@@ -10,6 +15,7 @@
 #include "engine/log/Log.h"
 #include "engine/time/Clock.h"
 #include "sdk/appmetrica/DesktopAppMetrica.h"
+#include "sdk/delivery/ReportQueue.h"
 
 using sdk::AppMetricaConfig;
 using sdk::DesktopAppMetrica;
@@ -62,6 +68,26 @@ protected:
         return calls;
     }
 
+    // Runs `body` in a child process that dies at its end without running a destructor or sending
+    // anything more, as a killed game does (what `body` makes with new is never deleted).
+    static void InADyingProcess(const std::function<void()>& body) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            body();
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    std::vector<std::string> SeenReports() const {
+        std::vector<std::string> out;
+        for (const auto& r : mSeen)
+            if (r.IsReport()) out.push_back(r.Event + "#" + std::to_string(r.Params.GetInt("i").value_or(-1)));
+        return out;
+    }
+
     std::filesystem::path mDir;
     std::string mOutbox;
     std::vector<OutboxRecord> mSeen;
@@ -92,9 +118,13 @@ TEST_F(DesktopAppMetricaTest, SevenReportsMakeABatchAndFewerWait) {
     EXPECT_EQ((*json)["event"], "settings");
     EXPECT_EQ((*json)["params"]["type"], "sounds");
     EXPECT_TRUE((*json)["time"].is_string());
+    EXPECT_EQ((*json)["seq"], 1) << "a report carries its number in the durable queue";
     std::vector<std::string> members;
     for (auto it = json->begin(); it != json->end(); ++it) members.push_back(it.key());
-    EXPECT_EQ(members, (std::vector<std::string>{"time", "call", "event", "params"}));
+    EXPECT_EQ(members, (std::vector<std::string>{"time", "call", "event", "params", "seq"}));
+    auto activate = engine::JsonRecord::Parse(lines[0]);
+    ASSERT_TRUE(activate);
+    EXPECT_FALSE(activate->contains("seq")) << "only reports are numbered";
 }
 
 TEST_F(DesktopAppMetricaTest, SendingTriggers) {
@@ -239,6 +269,149 @@ TEST_F(DesktopAppMetricaTest, AnUnwritableOutboxStillFeedsTheObserver) {
     bool reported = false;
     for (const auto& line : mLog) reported = reported || line.find("cannot open the outbox") != std::string::npos;
     EXPECT_TRUE(reported);
+}
+
+TEST_F(DesktopAppMetricaTest, ReportsOfAProcessThatDiedAreSentOnceByTheNextStart) {
+    InADyingProcess([this] {
+        auto* metrica = new DesktopAppMetrica(mOutbox);
+        metrica->Activate(Config());
+        for (int i = 0; i < 3; ++i) {
+            engine::ParamMap p;
+            p.Set("i", i);
+            metrica->ReportEvent(i == 2 ? "session" : "settings", p);
+        }
+        // Killed before a batch went out: nothing reached the service.
+    });
+    EXPECT_FALSE(std::filesystem::exists(mOutbox));
+    {
+        DesktopAppMetrica metrica(mOutbox);
+        EXPECT_EQ(metrica.PendingCount(), 3u);
+        metrica.Activate(Config());
+        metrica.SendEventsBuffer();
+    }
+    EXPECT_EQ(SeenReports(), (std::vector<std::string>{"settings#0", "settings#1", "session#2"}));
+    EXPECT_EQ(SeenCalls().front(), "activate") << "the next start sends them under its own activation";
+    mSeen.clear();
+    {
+        DesktopAppMetrica metrica(mOutbox);
+        EXPECT_EQ(metrica.PendingCount(), 0u) << "what was sent is never sent again";
+        metrica.Activate(Config());
+        metrica.SendEventsBuffer();
+    }
+    EXPECT_TRUE(SeenReports().empty());
+    EXPECT_EQ(OutboxLines().size(), 7u);  // activate, 3 reports, flush; activate, flush
+}
+
+TEST_F(DesktopAppMetricaTest, AReportWrittenToTheOutboxBeforeTheProcessDiedIsNotSentAgain) {
+    // A process died after its batch reached the outbox and before the queue forgot the batch, in the
+    // middle of writing one more line.
+    std::filesystem::create_directories(mDir);
+    {
+        sdk::ReportQueue queue("test");
+        std::vector<sdk::ReportQueue::Report> left;
+        ASSERT_TRUE(queue.Open(DesktopAppMetrica::QueuePathFor(mOutbox), 1000, 0, left));
+        for (int i = 0; i < 3; ++i) {
+            OutboxRecord r;
+            r.Call = "report_event";
+            r.Event = "settings";
+            r.Params.Set("i", i);
+            ASSERT_EQ(queue.Add(r.ToStoredJson()), i + 1);
+        }
+    }
+    {
+        OutboxRecord sent;
+        sent.Call = "report_event";
+        sent.Event = "settings";
+        std::string text;
+        for (int seq : {1, 2}) {
+            sent.Params.Set("i", seq - 1);
+            sent.Seq = seq;
+            text += sent.ToJsonLine() + "\n";
+        }
+        text += R"({"time":"2026-01-01T00:00:00Z","call":"report_event","event":"settings","params":{"i":2},"se)";
+        ASSERT_TRUE(engine::Files::WriteAtomic(mOutbox, text));
+    }
+    {
+        DesktopAppMetrica metrica(mOutbox);
+        EXPECT_EQ(metrica.PendingCount(), 1u);
+        metrica.Activate(Config());
+        metrica.SendEventsBuffer();
+    }
+    EXPECT_EQ(SeenReports(), (std::vector<std::string>{"settings#2"}));
+    const auto lines = OutboxLines();
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_FALSE(engine::JsonRecord::Parse(lines[2])) << "the torn line stays as it was";
+    for (std::size_t i = 3; i < lines.size(); ++i) EXPECT_TRUE(engine::JsonRecord::Parse(lines[i])) << lines[i];
+    EXPECT_EQ((*engine::JsonRecord::Parse(lines[4]))["seq"], 3);
+}
+
+TEST_F(DesktopAppMetricaTest, TheQueueKeepsTheNewestThousandReportsAcrossADeath) {
+    InADyingProcess([this] {
+        auto* metrica = new DesktopAppMetrica(mOutbox);  // never activated: everything waits
+        for (std::size_t i = 0; i < DesktopAppMetrica::MaxPending + 5; ++i) {
+            engine::ParamMap p;
+            p.Set("i", static_cast<std::int64_t>(i));
+            metrica->ReportEvent("settings", p);
+        }
+    });
+    mLog.clear();
+    DesktopAppMetrica metrica(mOutbox);
+    EXPECT_EQ(metrica.PendingCount(), DesktopAppMetrica::MaxPending);
+    EXPECT_EQ(metrica.QueuedReports(), DesktopAppMetrica::MaxPending);
+    metrica.Activate(Config());
+    ASSERT_EQ(mSeen.size(), DesktopAppMetrica::MaxPending + 1);
+    EXPECT_EQ(mSeen[1].Params.GetInt("i"), 5);
+    EXPECT_EQ(mSeen.back().Params.GetInt("i"), static_cast<std::int64_t>(DesktopAppMetrica::MaxPending + 4));
+    EXPECT_EQ(metrica.QueuedReports(), 0u);
+}
+
+TEST_F(DesktopAppMetricaTest, AFullQueueWarnsOnce) {
+    DesktopAppMetrica metrica(mOutbox);
+    for (std::size_t i = 0; i < DesktopAppMetrica::MaxPending + 50; ++i) metrica.ReportEvent("settings", {});
+    int warnings = 0;
+    for (const auto& line : mLog) warnings += line.find("oldest") != std::string::npos;
+    EXPECT_EQ(warnings, 1);
+    EXPECT_EQ(metrica.QueuedReports(), DesktopAppMetrica::MaxPending);
+}
+
+TEST_F(DesktopAppMetricaTest, AReportErrorSaysWhetherTheReportIsDurable) {
+    {
+        DesktopAppMetrica metrica(mOutbox);
+        EXPECT_TRUE(metrica.IsDurable());
+        EXPECT_TRUE(metrica.ReportError("Crash", "Time: ...\nText: signal 11"));
+    }
+    // A queue that cannot be made (a file stands where its folder should be): reports live in memory only.
+    ASSERT_TRUE(engine::Files::WriteAtomic((mDir / "file").string(), "x"));
+    DesktopAppMetrica metrica(mOutbox, (mDir / "file" / "appmetrica_queue.sqlite").string());
+    EXPECT_FALSE(metrica.IsDurable());
+    EXPECT_FALSE(metrica.ReportError("Crash", "text"));
+    metrica.Activate(Config());
+    metrica.SendEventsBuffer();
+    EXPECT_EQ(SeenReports().size(), 1u) << "a report held in memory is still sent";
+}
+
+TEST_F(DesktopAppMetricaTest, AFifoOrALinkAsTheOutboxNeitherBlocksNorIsFollowed) {
+    std::filesystem::create_directories(mDir);
+    const std::string target = (mDir / "target.txt").string();
+    ASSERT_TRUE(engine::Files::WriteAtomic(target, "untouched\n"));
+    for (const char* kind : {"fifo", "link"}) {
+        SCOPED_TRACE(kind);
+        std::filesystem::remove(mOutbox);
+        if (std::string(kind) == "fifo") {
+            ASSERT_EQ(::mkfifo(mOutbox.c_str(), 0600), 0);
+        } else {
+            std::filesystem::create_symlink(target, mOutbox);
+        }
+        mSeen.clear();
+        DesktopAppMetrica metrica(mOutbox);
+        metrica.Activate(Config());
+        metrica.ReportEvent("level_start", {});
+        metrica.SendEventsBuffer();  // returns: a FIFO would block here for ever
+        EXPECT_EQ(mSeen.size(), 3u) << "the observer still sees the batch";
+    }
+    std::string text;
+    ASSERT_TRUE(engine::Files::ReadAll(target, text));
+    EXPECT_EQ(text, "untouched\n");
 }
 
 }  // namespace
