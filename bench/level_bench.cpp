@@ -1,11 +1,15 @@
-// Stroke following on a level scene: what one frame of a stroke costs the scene (the pointer converted
-// through the game camera, every untouched target and the allowed region tested), on a region of 200
-// vertices with 10 targets; the same inside a whole engine frame; and opening, instantiating and
-// setting up a shipped level until it takes input.
+// Stroke following on a level scene: what one pointer report of a stroke costs the scene (the pointer
+// converted through the game camera, every untouched target and the allowed region tested), on a
+// region of 200 vertices with 10 targets, alone and raised through the drawing area's drag event; the
+// same inside a whole engine frame (input, pointer routing, the scene); and opening, instantiating
+// and setting up a shipped level until it takes input.
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
+#include <new>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -24,10 +28,31 @@
 #include "engine/physics2d/PolygonCollider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/PointerEventData.h"
+#include "engine/ui/RectTransform.h"
 #include "game/GameItem.h"
 #include "game/GameSceneManager.h"
 #include "game/LevelComponents.h"
 #include "ui/PointerDownElement.h"
+
+namespace {
+std::atomic<long long> gAllocations{0};
+}
+
+// Counting heap allocations; replacing the global allocation functions pairs malloc with free on purpose.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -45,6 +70,7 @@ struct Rig {
 Rig MakeRig() {
     engine::SceneManager::Reset();
     engine::Input::Reset();
+    engine::EventSystem::Current().Reset();
     engine::Screen::SetSize(540, 960);
     engine::Log::SetConsoleEnabled(false);
     engine::EngineModules::RegisterAll();
@@ -54,7 +80,17 @@ Rig MakeRig() {
     engine::GameObject* camGo = engine::GameObject::Create("GameCamera");
     camGo->GetTransform()->SetPosition({0, 0, -10});
     rig.cam = camGo->AddComponent<engine::Camera>();
-    rig.area = engine::GameObject::Create("DrawArea")->AddComponent<brenlow::ui::PointerDownElement>();
+    // A full-screen drawing area on a canvas, as the main scene has, so strokes reach it through the event system.
+    engine::GameObject* canvasGo = engine::GameObject::CreateWith<engine::RectTransform>("Canvas");
+    auto* canvas = canvasGo->AddComponent<engine::Canvas>();
+    engine::GameObject* areaGo = engine::GameObject::CreateWith<engine::RectTransform>("DrawArea", canvasGo->GetTransform());
+    auto* rt = static_cast<engine::RectTransform*>(areaGo->GetTransform());
+    rt->SetAnchorMin({0, 0});
+    rt->SetAnchorMax({1, 1});
+    rt->SetSizeDelta({0, 0});
+    areaGo->AddComponent<engine::Image>()->color = {1, 1, 1, 0};
+    rig.area = areaGo->AddComponent<brenlow::ui::PointerDownElement>();
+    canvas->UpdateLayout();
     return rig;
 }
 
@@ -101,29 +137,49 @@ std::vector<engine::Vector2> PointerPath(const engine::Camera* cam) {
     return path;
 }
 
-// The scene's own work in one frame of a stroke.
-void BM_StrokeCheckPerFrame(benchmark::State& state) {
-    Rig rig = MakeRig();
+// A level set up for play (the camera fitted), its pointer path in `path`, and a stroke pressed at the
+// path's start through the frame loop.
+GameSceneManager* StartStroke(const Rig& rig, std::vector<engine::Vector2>& path) {
     GameSceneManager* mgr = MakeLevel();
     mgr->InitForGame(rig.cam, rig.area);
     engine::FrameLoop::RunFrames(1);
-    const std::vector<engine::Vector2> path = PointerPath(rig.cam);
+    path = PointerPath(rig.cam);
     engine::Input::QueuePointer(path[0], true);
     engine::FrameLoop::RunFrames(1);
-    rig.area->OnDownEvent.Invoke();
+    return mgr;
+}
+
+// The scene's own work for one pointer report of a stroke.
+void BM_StrokeCheckPerReport(benchmark::State& state) {
+    Rig rig = MakeRig();
+    std::vector<engine::Vector2> path;
+    GameSceneManager* mgr = StartStroke(rig, path);
+    std::size_t i = 0;
+    for (auto _ : state) mgr->CheckDraw(path[i++ & 255]);
+    if (!mgr->StateDown() || mgr->WasOut() || !mgr->CheckedColliders().empty()) state.SkipWithError("the stroke left the path");
+    engine::SceneManager::Reset();
+}
+BENCHMARK(BM_StrokeCheckPerReport);
+
+// The same report raised as the drawing area's drag event (what the event system calls per movement).
+void BM_StrokeDragReport(benchmark::State& state) {
+    Rig rig = MakeRig();
+    std::vector<engine::Vector2> path;
+    GameSceneManager* mgr = StartStroke(rig, path);
+    engine::PointerEventData data;
+    data.pressPosition = path[0];
+    data.dragging = true;
     std::size_t i = 0;
     for (auto _ : state) {
-        engine::Input::EndFrame();
-        engine::Input::QueuePointer(path[i++ & 255], true);
-        engine::Input::BeginFrame();
-        mgr->CheckDraw();
+        data.position = path[i++ & 255];
+        rig.area->OnDrag(data);
     }
     if (!mgr->StateDown() || mgr->WasOut() || !mgr->CheckedColliders().empty()) state.SkipWithError("the stroke left the path");
     engine::SceneManager::Reset();
 }
-BENCHMARK(BM_StrokeCheckPerFrame);
+BENCHMARK(BM_StrokeDragReport);
 
-// The pointer change alone, to subtract from the figure above.
+// A pointer sample through engine::Input alone (queued and applied), for scale.
 void BM_PointerSampleOnly(benchmark::State& state) {
     Rig rig = MakeRig();
     const std::vector<engine::Vector2> path = PointerPath(rig.cam);
@@ -138,21 +194,21 @@ void BM_PointerSampleOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_PointerSampleOnly);
 
-// A whole engine frame (no drawing) while the stroke goes on.
+// A whole engine frame (no drawing) while the stroke goes on: the sample routed by the event system to
+// the drawing area and from its drag event to the scene; with the heap allocations per frame.
 void BM_StrokeEngineFrame(benchmark::State& state) {
     Rig rig = MakeRig();
-    GameSceneManager* mgr = MakeLevel();
-    mgr->InitForGame(rig.cam, rig.area);
-    engine::FrameLoop::RunFrames(1);
-    const std::vector<engine::Vector2> path = PointerPath(rig.cam);
-    engine::Input::QueuePointer(path[0], true);
-    engine::FrameLoop::RunFrames(1);
-    rig.area->OnDownEvent.Invoke();
-    std::size_t i = 0;
+    std::vector<engine::Vector2> path;
+    GameSceneManager* mgr = StartStroke(rig, path);
+    std::size_t i = 1;
+    long long frames = 0;
+    const long long before = gAllocations.load();
     for (auto _ : state) {
         engine::Input::QueuePointer(path[i++ & 255], true);
         engine::FrameLoop::RunFrame(1.0 / 60);
+        ++frames;
     }
+    state.counters["allocs_per_frame"] = static_cast<double>(gAllocations.load() - before) / static_cast<double>(frames);
     if (!mgr->StateDown() || mgr->WasOut()) state.SkipWithError("the stroke left the path");
     engine::SceneManager::Reset();
 }

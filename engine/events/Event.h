@@ -17,22 +17,29 @@
 
 namespace engine {
 
-/// A multicast event. Every handler has an identity: an object with one of its member functions, or
-/// an explicit key (a `const void*`, usually the subscriber's `this` or the address of one of its
-/// fields). Adding an identity that is already subscribed keeps the one subscription, so "remove,
-/// then add" — and even a repeated add — never subscribes twice.
+/// The subscribe side of a multicast event: what everybody but the event's owner sees. It has no
+/// Invoke: only the owner raises, through the EventSource it keeps (privately, handing out this
+/// view as `Event<Args...>&`) or the OwnedEvent it declares (a public field only that class raises).
+/// An Event cannot be made on its own, only as one of those two.
 ///
-/// Invoke calls the handlers in subscription order over a snapshot of the list (copy-on-write; the
+/// Every handler has an identity: an object with one of its member functions, or an explicit key (a
+/// `const void*`, usually the subscriber's `this` or the address of one of its fields). Adding an
+/// identity that is already subscribed keeps the one subscription, so "remove, then add" — and even
+/// a repeated add — never subscribes twice.
+///
+/// A raise calls the handlers in subscription order over a snapshot of the list (copy-on-write; the
 /// list is replaced, never edited in place), so a handler may add or remove handlers, itself
 /// included, while the event is raised:
 ///   - a handler added during a raise is first called by the next raise;
-///   - a handler removed during a raise is not called for the rest of that raise, even though the
-///     snapshot still holds it (a removed handler must not be called after its owner let go of it;
-///     this is stricter than C#-style delegate lists, which would still call it once);
+///   - a handler removed during a raise (by Remove or through its EventConnection) is not called for
+///     the rest of that raise, even though the snapshot still holds it (a removed handler must not be
+///     called after its owner let go of it; this is stricter than C#-style delegate lists, which
+///     would still call it once);
 ///   - a handler raising the same event again gets a full nested raise over the current list.
 ///
 /// A member-function handler of an engine Object is skipped once that object is gone. Owners still
-/// remove their handlers in OnDestroy (or hold an EventConnection), which is what releases them.
+/// let go of their handlers when they are destroyed: members that subscribe for their whole life
+/// hold an EventConnection, which removes the subscription when it is destroyed.
 /// An exception escaping a handler is logged and the raise goes on. Main thread only.
 template <class... Args>
 class Event {
@@ -42,20 +49,8 @@ public:
     /// The explicit key of a handler.
     using Key = const void*;
 
-    Event() = default;
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
-    /// Takes over `other`'s handlers (connections follow them).
-    Event(Event&& other) noexcept = default;
-    /// Drops this event's handlers and takes over `other`'s.
-    Event& operator=(Event&& other) noexcept {
-        if (this != &other) {
-            Clear();
-            mList = std::move(other.mList);
-        }
-        return *this;
-    }
-    ~Event() { Clear(); }
 
     /// Subscribes `object->method`; false (and no change) if that pair is already subscribed or `object` is null.
     template <class C>
@@ -109,8 +104,27 @@ public:
         return ConnectionTo(Insert(KeyIdentity(key), std::move(handler), {}));
     }
 
+    /// Number of subscribed handlers.
+    std::size_t Count() const { return mList && mList->entries ? mList->entries->size() : 0; }
+    /// True when nobody is subscribed.
+    bool Empty() const { return Count() == 0; }
+
+protected:
+    Event() = default;
+    /// Takes over `other`'s handlers (connections follow them).
+    Event(Event&& other) noexcept = default;
+    /// Drops this event's handlers and takes over `other`'s.
+    Event& operator=(Event&& other) noexcept {
+        if (this != &other) {
+            RemoveAll();
+            mList = std::move(other.mList);
+        }
+        return *this;
+    }
+    ~Event() { RemoveAll(); }
+
     /// Calls every handler subscribed when the raise starts (see the class comment).
-    void Invoke(Args... args) const {
+    void Raise(Args... args) const {
         if (!mList) return;
         // Holding the snapshot keeps every entry alive even if the handlers rewrite the list.
         std::shared_ptr<const Entries> snapshot = mList->entries;
@@ -127,19 +141,12 @@ public:
             }
         }
     }
-    /// Same as Invoke.
-    void operator()(Args... args) const { Invoke(args...); }
-
     /// Removes every handler (a raise under way calls none of the rest).
-    void Clear() {
+    void RemoveAll() {
         if (!mList || !mList->entries) return;
         for (const std::shared_ptr<Entry>& entry : *mList->entries) entry->removed = true;
         mList->entries.reset();
     }
-    /// Number of subscribed handlers.
-    std::size_t Count() const { return mList && mList->entries ? mList->entries->size() : 0; }
-    /// True when nobody is subscribed.
-    bool Empty() const { return Count() == 0; }
 
 private:
     // Who a handler is: object + type + member-function bytes, or a key alone.

@@ -4,8 +4,13 @@
 
 namespace engine {
 
-/// One subscription made by Event::Connect; removes it when destroyed (or on Disconnect). Safe to
-/// outlive the event. Move-only.
+/// One subscription made by Event::Connect; removes it when destroyed (or on Disconnect), so a member
+/// that subscribes for its holder's whole life needs no unsubscribe of its own. Safe to outlive the
+/// event (it then does nothing). Move-only.
+///
+/// Assigning a connection drops the one held before. Connect leaves an identity that is already
+/// subscribed alone and returns an empty connection, so re-subscribing the same identity is
+/// Disconnect first, then Connect.
 class EventConnection {
 public:
     /// Removes the subscription from the event's list; true if it was still there.

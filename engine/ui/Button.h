@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/events/Event.h"
+#include "engine/events/EventSource.h"
 #include "engine/ui/IPointerClickHandler.h"
 #include "engine/ui/Selectable.h"
 
@@ -10,8 +10,9 @@ namespace engine {
 /// object still receive the pointer down and up when it is not interactable.
 class Button : public Selectable, public IPointerClickHandler {
 public:
-    /// Raised on every click while the button is active, enabled and interactable.
-    Event<> onClick;
+    /// Raised on every click while the button is active, enabled and interactable; code may raise it
+    /// too, to press the button on purpose (tests, tools).
+    EventSource<> onClick;
 
     void OnPointerClick(PointerEventData& eventData) override;
 };

@@ -1,5 +1,6 @@
 #include "engine/ui/EventSystem.h"
 
+#include <array>
 #include <vector>
 
 #include "engine/ui/Graphic.h"
@@ -17,15 +18,28 @@ namespace engine {
 namespace {
 
 // Calls `call` on every enabled component of `go` implementing I. Handlers may destroy or disable
-// things, so the components are gathered by id first and looked up again before each call.
+// things, so the components are gathered by id first and looked up again before each call. The ids
+// sit on the stack (a drag calls this every frame), on the heap only past a handful of handlers.
 template <class I, class F>
 void Execute(GameObject* go, F&& call) {
     if (!go || !go->ActiveInHierarchy()) return;
-    std::vector<ObjectId> ids;
+    constexpr std::size_t kInline = 8;
+    std::array<ObjectId, kInline> inlineIds{};
+    std::vector<ObjectId> moreIds;
+    std::size_t count = 0;
     for (const auto& c : go->Components()) {
-        if (dynamic_cast<I*>(c.get())) ids.push_back(c->Id());
+        if (!dynamic_cast<I*>(c.get())) continue;
+        if (count < kInline) {
+            inlineIds[count] = c->Id();
+        } else {
+            if (moreIds.empty()) moreIds.assign(inlineIds.begin(), inlineIds.end());
+            moreIds.push_back(c->Id());
+        }
+        ++count;
     }
-    for (ObjectId id : ids) {
+    const ObjectId* ids = count <= kInline ? inlineIds.data() : moreIds.data();
+    for (std::size_t i = 0; i < count; ++i) {
+        const ObjectId id = ids[i];
         auto* c = dynamic_cast<Component*>(Object::Find(id));
         if (!c || World::IsPendingDestroy(c) || !c->GetGameObject()->ActiveInHierarchy()) continue;
         if (auto* b = dynamic_cast<Behaviour*>(c); b && !b->Enabled()) continue;

@@ -8,6 +8,8 @@ namespace engine {
 
 /// The primary pointer as the interface handlers see it; positions in screen pixels (bottom-left).
 struct PointerEventData {
+    /// Which pointer: 0 is the primary one (the left mouse button or first touch, the only one routed).
+    int pointerId = 0;
     /// Where the pointer is now.
     Vector2 position{0, 0};
     /// Movement since the previous frame.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/events/Event.h"
+#include "engine/events/OwnedEvent.h"
 #include "engine/ui/IBeginDragHandler.h"
 #include "engine/ui/IDragHandler.h"
 #include "engine/ui/IEndDragHandler.h"
@@ -42,7 +42,7 @@ public:
     /// Fraction of the speed left after one second.
     float decelerationRate = 0.135f;
     /// Raised with the normalized position when the content moved this frame.
-    Event<Vector2> onValueChanged;
+    OwnedEvent<ScrollRect, Vector2> onValueChanged;
 
     /// Content speed in canvas units per second.
     Vector2 Velocity() const { return mVelocity; }

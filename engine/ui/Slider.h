@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/events/Event.h"
+#include "engine/events/OwnedEvent.h"
 #include "engine/ui/IDragHandler.h"
 #include "engine/ui/IInitializePotentialDragHandler.h"
 #include "engine/ui/Selectable.h"
@@ -23,7 +23,7 @@ public:
     /// The way the value grows.
     Direction direction = Direction::LeftToRight;
     /// Raised with the new value on every change made through SetValue, the pointer or a new range.
-    Event<float> onValueChanged;
+    OwnedEvent<Slider, float> onValueChanged;
 
     /// Lowest value.
     float MinValue() const { return mMin; }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/events/Event.h"
+#include "engine/events/OwnedEvent.h"
 #include "engine/ui/IPointerClickHandler.h"
 #include "engine/ui/Selectable.h"
 
@@ -17,7 +17,7 @@ public:
     /// The group keeping one toggle on; optional.
     Ref<ToggleGroup> group;
     /// Raised with the new state on every change.
-    Event<bool> onValueChanged;
+    OwnedEvent<Toggle, bool> onValueChanged;
 
     /// The state.
     bool IsOn() const { return mIsOn; }

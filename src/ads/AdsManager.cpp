@@ -3,8 +3,8 @@
 namespace brenlow::ads {
 
 AdsManager* AdsManager::s_instance = nullptr;
-engine::Event<> AdsManager::OnAdStartedEvent;
-engine::Event<> AdsManager::OnAdFinishedEvent;
+engine::OwnedEvent<AdsManager> AdsManager::OnAdStartedEvent;
+engine::OwnedEvent<AdsManager> AdsManager::OnAdFinishedEvent;
 
 void AdsManager::Awake() { s_instance = this; }
 

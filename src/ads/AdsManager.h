@@ -6,6 +6,8 @@
 #include "ads/IAdsWatchDispatcher.h"
 #include "ads/PlacementId.h"
 #include "engine/core/Behaviour.h"
+#include "engine/events/EventSource.h"
+#include "engine/events/OwnedEvent.h"
 #include "services/initordermanager/IInitOrderService.h"
 
 namespace brenlow::ads {
@@ -20,9 +22,9 @@ public:
     static AdsManager* s_instance;
 
     /// Raised when a show starts.
-    static engine::Event<> OnAdStartedEvent;
+    static engine::OwnedEvent<AdsManager> OnAdStartedEvent;
     /// Raised when a show has ended and the caller's callback has run.
-    static engine::Event<> OnAdFinishedEvent;
+    static engine::OwnedEvent<AdsManager> OnAdFinishedEvent;
 
     /// Whether an ad for `needPlacement` can be shown now (never, for now).
     static bool AdIsReady(PlacementId needPlacement, bool dontShowWarning);
@@ -43,7 +45,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    engine::Event<> mOnAdWatchEvent;
+    engine::EventSource<> mOnAdWatchEvent;
 };
 
 }  // namespace brenlow::ads

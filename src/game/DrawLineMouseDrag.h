@@ -2,11 +2,14 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/events/EventConnection.h"
 #include "engine/math/Color.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 class Camera;
 class LineRenderer;
+struct PointerEventData;
 }  // namespace engine
 
 namespace brenlow::ui {
@@ -17,7 +20,7 @@ namespace brenlow::game {
 
 /// The stroke line: starts as a dot where the finger goes down on the drawing area, grows a point
 /// whenever the finger moves farther than `minimumVertexDistance` from the last one, and vanishes
-/// when the finger lifts.
+/// when the finger lifts. It follows the drawing area's down, drag and up reports only.
 class DrawLineMouseDrag : public engine::Behaviour {
 public:
     /// The drawn line.
@@ -38,15 +41,17 @@ public:
 
 protected:
     void Start() override;
-    void Update() override;
-    void OnDestroy() override;
 
 private:
-    void onDown();
-    void onUp();
-    bool touchWorldPoint(engine::Vector3& out) const;
+    void onDown(const engine::PointerEventData& pointer);
+    void onDrag(const engine::PointerEventData& pointer);
+    void onUp(const engine::PointerEventData& pointer);
+    bool touchWorldPoint(engine::Vector2 screen, engine::Vector3& out) const;
 
     bool isLineStarted = false;
+    engine::EventConnection mDownConnection;
+    engine::EventConnection mDragConnection;
+    engine::EventConnection mUpConnection;
 };
 
 }  // namespace brenlow::game

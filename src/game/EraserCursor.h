@@ -2,17 +2,21 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/events/EventConnection.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 class Camera;
 class GameObject;
+struct PointerEventData;
 }  // namespace engine
 
 namespace brenlow::ui {
 
 class PointerDownElement;
 
-/// The picture that rides under the finger while it is down on the drawing area.
+/// The picture that rides under the finger while it is down on the drawing area; it follows the
+/// drawing area's down, drag and up reports.
 class EraserCursor : public engine::Behaviour {
 public:
     /// The cursor picture object, shown from a press until the finger lifts.
@@ -27,13 +31,17 @@ public:
 
 protected:
     void Awake() override;
-    void Update() override;
-    void OnDestroy() override;
 
 private:
-    void onDown();
+    void onDown(const engine::PointerEventData& pointer);
+    void onDrag(const engine::PointerEventData& pointer);
+    void onUp(const engine::PointerEventData& pointer);
+    void follow(engine::Vector2 screen);
 
     bool mBtnDown = false;
+    engine::EventConnection mDownConnection;
+    engine::EventConnection mDragConnection;
+    engine::EventConnection mUpConnection;
 };
 
 }  // namespace brenlow::ui

@@ -58,18 +58,13 @@ void GamePlayController::Awake() {
     s_instance = this;
     GetGameObject()->SetTag(DispatcherTag);
     if (ui::BoosterHintBtn* hint = hintBtn.Get())
-        if (engine::Button* b = hint->btn.Get()) b->onClick.Add(this, &GamePlayController::OnHintRequest);
-    if (engine::Button* b = exitBtn.Get()) b->onClick.Add(this, &GamePlayController::Exit);
-    if (engine::Button* b = pauseBtn.Get()) b->onClick.Add(this, &GamePlayController::onPause);
+        if (engine::Button* b = hint->btn.Get()) mHintClick = b->onClick.Connect(this, &GamePlayController::OnHintRequest);
+    if (engine::Button* b = exitBtn.Get()) mExitClick = b->onClick.Connect(this, &GamePlayController::Exit);
+    if (engine::Button* b = pauseBtn.Get()) mPauseClick = b->onClick.Connect(this, &GamePlayController::onPause);
 }
 
 void GamePlayController::OnDestroy() {
     if (s_instance == this) s_instance = nullptr;
-    unsubscribeScene();
-    if (ui::BoosterHintBtn* hint = hintBtn.Get())
-        if (engine::Button* b = hint->btn.Get()) b->onClick.Remove(this, &GamePlayController::OnHintRequest);
-    if (engine::Button* b = exitBtn.Get()) b->onClick.Remove(this, &GamePlayController::Exit);
-    if (engine::Button* b = pauseBtn.Get()) b->onClick.Remove(this, &GamePlayController::onPause);
 }
 
 void GamePlayController::SetupDI(services::IDLCLoader* dlcLoader) { mDLCLoader = dlcLoader; }
@@ -111,7 +106,6 @@ engine::Routine GamePlayController::initRoutine(std::function<void()> completeCa
     mSecsInGame = 0;
     mGameStarted = false;
     mLoadFailed = false;
-    mSeenWrongTries = 0;
     if (ui::BoosterHintBtn* hint = hintBtn.Get()) hint->EnableBtn(true);
 
     std::shared_ptr<const LevelDiff> entry = GlobalGameData::LevelDifficulty();
@@ -180,22 +174,20 @@ bool GamePlayController::placeScene(const std::shared_ptr<engine::PrefabAsset>& 
 }
 
 void GamePlayController::subscribeScene() {
+    unsubscribeScene();
     IGameSceneManager* scene = GameManager();
     if (!scene) return;
-    scene->OnLevelCompleteEvent().Remove(this, &GamePlayController::onLevelComplete);
-    scene->OnLevelCompleteEvent().Add(this, &GamePlayController::onLevelComplete);
-    scene->OnStartDrawEvent().Remove(this, &GamePlayController::onStartDraw);
-    scene->OnStartDrawEvent().Add(this, &GamePlayController::onStartDraw);
-    scene->OnEndDrawEvent().Remove(this, &GamePlayController::onEndDraw);
-    scene->OnEndDrawEvent().Add(this, &GamePlayController::onEndDraw);
+    mSceneComplete = scene->OnLevelCompleteEvent().Connect(this, &GamePlayController::onLevelComplete);
+    mSceneStartDraw = scene->OnStartDrawEvent().Connect(this, &GamePlayController::onStartDraw);
+    mSceneEndDraw = scene->OnEndDrawEvent().Connect(this, &GamePlayController::onEndDraw);
+    mSceneWrongTry = scene->OnWrongTryEvent().Connect(this, &GamePlayController::onWrongTry);
 }
 
 void GamePlayController::unsubscribeScene() {
-    IGameSceneManager* scene = GameManager();
-    if (!scene) return;
-    scene->OnLevelCompleteEvent().Remove(this, &GamePlayController::onLevelComplete);
-    scene->OnStartDrawEvent().Remove(this, &GamePlayController::onStartDraw);
-    scene->OnEndDrawEvent().Remove(this, &GamePlayController::onEndDraw);
+    mSceneComplete.Disconnect();
+    mSceneStartDraw.Disconnect();
+    mSceneEndDraw.Disconnect();
+    mSceneWrongTry.Disconnect();
 }
 
 // ---- play ----
@@ -216,10 +208,7 @@ void GamePlayController::StartGame(std::function<void(FinishResults)> finishCall
 }
 
 engine::Routine GamePlayController::startRoutine() {
-    if (IGameSceneManager* scene = GameManager()) {
-        scene->SetCanInput(true);
-        mSeenWrongTries = scene->WrongTryCount();
-    }
+    if (IGameSceneManager* scene = GameManager()) scene->SetCanInput(true);
     GlobalGameData::CurrentGameState = GameStates::InGame;
     StartRoutine(secondsCounter());
     // The tutorial hand of tutorial levels starts here once it exists.
@@ -301,16 +290,9 @@ void GamePlayController::onStartDraw() {
 
 void GamePlayController::onEndDraw() {}
 
-void GamePlayController::Update() {
-    // A stroke judged wrong shows as a rise of the scene's wrong-try count after its release.
+void GamePlayController::onWrongTry() {
     if (!IsPlaying() || mLastItemFound) return;
-    IGameSceneManager* scene = GameManager();
-    if (!scene) return;
-    const int tries = scene->WrongTryCount();
-    if (tries > mSeenWrongTries) {
-        mSeenWrongTries = tries;
-        OnGameWrongMoveEvent.Invoke();
-    }
+    OnGameWrongMoveEvent.Invoke();
 }
 
 // ---- the end of a level ----

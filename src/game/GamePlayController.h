@@ -5,7 +5,8 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
-#include "engine/events/Event.h"
+#include "engine/events/EventConnection.h"
+#include "engine/events/OwnedEvent.h"
 #include "game/IGameCorrectWrongMoveDispatcher.h"
 #include "services/IDLCLoader.h"
 
@@ -73,9 +74,9 @@ public:
     engine::Ref<engine::AudioSource> winSound;
 
     /// Raised on a right move (a solving stroke).
-    engine::Event<> OnGameCorrectMoveEvent;
-    /// Raised on a wrong move (a stroke judged wrong).
-    engine::Event<> OnGameWrongMoveEvent;
+    engine::OwnedEvent<GamePlayController> OnGameCorrectMoveEvent;
+    /// Raised on a wrong move (a stroke the scene judged wrong, while the level is played).
+    engine::OwnedEvent<GamePlayController> OnGameWrongMoveEvent;
 
     /// Sets the scene loader.
     void SetupDI(services::IDLCLoader* dlcLoader);
@@ -135,7 +136,6 @@ public:
 
 protected:
     void Awake() override;
-    void Update() override;
     void OnDestroy() override;
     void OnApplicationFocus(bool hasFocus) override;
 
@@ -154,6 +154,7 @@ private:
     void onLevelComplete();
     void onStartDraw();
     void onEndDraw();
+    void onWrongTry();
     void onPause() {}
     void sendLevelFinish(bool late);
     void report(FinishResults result);
@@ -172,9 +173,17 @@ private:
     bool mGameStarted = false;
     bool mPaused = false;
     bool mLoadFailed = false;
-    int mSeenWrongTries = 0;
     FinishResults mFinishResults = FinishResults::FailTime;
     int mStartedCount = 0;
+    // The buttons' clicks, held for the controller's life.
+    engine::EventConnection mHintClick;
+    engine::EventConnection mExitClick;
+    engine::EventConnection mPauseClick;
+    // The current scene's events, dropped with the scene.
+    engine::EventConnection mSceneComplete;
+    engine::EventConnection mSceneStartDraw;
+    engine::EventConnection mSceneEndDraw;
+    engine::EventConnection mSceneWrongTry;
 };
 
 }  // namespace brenlow::game

@@ -4,11 +4,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/routines/WaitFrame.h"
+#include "engine/ui/PointerEventData.h"
 #include "game/GameItem.h"
 #include "game/TargetNameRule.h"
 #include "localization/VexTools.h"
@@ -53,8 +53,9 @@ void GameSceneManager::InitForGame(engine::Camera* cam, ui::PointerDownElement* 
     unsubscribeInput();
     mInputHandler = inputHandler;
     if (inputHandler) {
-        inputHandler->OnDownEvent.Add(this, &GameSceneManager::OnInputDown);
-        inputHandler->OnUpEvent.Add(this, &GameSceneManager::OnInputUp);
+        mDownConnection = inputHandler->OnDownEvent.Connect(this, &GameSceneManager::OnInputDown);
+        mDragConnection = inputHandler->OnDragEvent.Connect(this, &GameSceneManager::OnInputDrag);
+        mUpConnection = inputHandler->OnUpEvent.Connect(this, &GameSceneManager::OnInputUp);
     } else {
         engine::Log::Error("[GameSceneManager::InitForGame] no drawing area given; strokes cannot start");
     }
@@ -151,31 +152,47 @@ void GameSceneManager::fitCamera() {
     tr->SetLocalPosition({SceneWidth * 0.5f, SceneHeight * 0.5f, p.z});
 }
 
-void GameSceneManager::Update() {
-    if (mCanInput && engine::Input::PointerHeld()) CheckDraw();
+void GameSceneManager::SetCanInput(bool canInput) {
+    mCanInput = canInput;
+    // A stroke cut off by input going off is dropped, never judged: its release is no try, and what it
+    // touched does not carry over to the next stroke.
+    if (!canInput && mStateDown) {
+        mStateDown = false;
+        resetStroke();
+    }
 }
 
-void GameSceneManager::OnInputDown() {
+void GameSceneManager::OnInputDown(const engine::PointerEventData& pointer) {
     if (!mCanInput) return;
+    resetStroke();
     mStateDown = true;
-    mWasOut = false;
+    mStrokePointerId = pointer.pointerId;
     mOnStartDrawEvent.Invoke();
-    CheckDraw();
+    CheckDraw(pointer.position);
 }
 
-void GameSceneManager::OnInputUp() {
+void GameSceneManager::OnInputDrag(const engine::PointerEventData& pointer) {
+    if (mCanInput && ownsStroke(pointer)) CheckDraw(pointer.position);
+}
+
+void GameSceneManager::OnInputUp(const engine::PointerEventData& pointer) {
     // A release without a stroke of ours (the press came while input was off) is no try at all.
-    if (!mCanInput || !mStateDown) return;
+    if (!mCanInput || !ownsStroke(pointer)) return;
+    // The point where the finger lifted is the stroke's last point.
+    CheckDraw(pointer.position);
     mStateDown = false;
     mOnEndDrawEvent.Invoke();
     endStroke();
 }
 
-void GameSceneManager::CheckDraw() {
+bool GameSceneManager::ownsStroke(const engine::PointerEventData& pointer) const {
+    return mStateDown && pointer.pointerId == mStrokePointerId;
+}
+
+void GameSceneManager::CheckDraw(engine::Vector2 screen) {
     if (!mStateDown) return;
     const engine::Camera* cam = gameCamera.Get();
     if (!cam) return;
-    const engine::Vector2 screen = engine::Input::PointerPosition();
     const engine::Vector3 w = cam->ScreenToWorldPoint({screen.x, screen.y, 0});
     const engine::Vector2 point{w.x, w.y};
     for (std::size_t i = 0; i < mCollidersList.size(); ++i) {
@@ -196,15 +213,19 @@ void GameSceneManager::CheckDraw() {
 }
 
 void GameSceneManager::endStroke() {
-    if (mWasOut) {
+    const bool wrong = mWasOut || mCheckedCollliders.size() != mCollidersList.size();
+    if (wrong) {
         ++mWrongTryCount;
         countMisses();
-    } else if (mCheckedCollliders.size() == mCollidersList.size()) {
-        solved();
     } else {
-        ++mWrongTryCount;
-        countMisses();
+        solved();
     }
+    resetStroke();
+    // Raised last, so a listener finds the scene ready for the next stroke.
+    if (wrong) mOnWrongTryEvent.Invoke();
+}
+
+void GameSceneManager::resetStroke() {
     mCheckedCollliders.clear();
     for (Target& t : mCollidersList) t.touched = false;
     mWasOut = false;
@@ -233,10 +254,9 @@ void GameSceneManager::solved() {
 void GameSceneManager::DestroyScene() { engine::Destroy(GetGameObject()); }
 
 void GameSceneManager::unsubscribeInput() {
-    if (ui::PointerDownElement* h = mInputHandler.Get()) {
-        h->OnDownEvent.Remove(this, &GameSceneManager::OnInputDown);
-        h->OnUpEvent.Remove(this, &GameSceneManager::OnInputUp);
-    }
+    mDownConnection.Disconnect();
+    mDragConnection.Disconnect();
+    mUpConnection.Disconnect();
     mInputHandler = nullptr;
 }
 

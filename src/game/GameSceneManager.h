@@ -4,7 +4,8 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
-#include "engine/events/Event.h"
+#include "engine/events/EventConnection.h"
+#include "engine/events/EventSource.h"
 #include "engine/math/Math.h"
 #include "game/IGameSceneManager.h"
 #include "game/TopWrongColliderTries.h"
@@ -13,6 +14,7 @@ namespace engine {
 class Camera;
 class Collider2D;
 class GameObject;
+struct PointerEventData;
 }  // namespace engine
 
 namespace brenlow::ui {
@@ -25,6 +27,10 @@ class GameItem;
 
 /// The root of a level scene: sets the scene up for play (camera fit, item lists, hint points),
 /// follows the pointer while a stroke is drawn, judges each stroke and counts wrong tries.
+///
+/// A stroke is what the drawing area reports: its down, every movement (drag) and its up, each with
+/// the pointer's position. The scene reads no global input, so a stroke delivered through the
+/// drawing area is judged the same whatever engine::Input says.
 class GameSceneManager : public engine::Behaviour, public IGameSceneManager {
 public:
     /// The game camera of the last scene set up.
@@ -48,11 +54,12 @@ public:
     engine::Event<>& OnLevelCompleteEvent() override { return mOnLevelCompleteEvent; }
     engine::Event<>& OnStartDrawEvent() override { return mOnStartDrawEvent; }
     engine::Event<>& OnEndDrawEvent() override { return mOnEndDrawEvent; }
+    engine::Event<>& OnWrongTryEvent() override { return mOnWrongTryEvent; }
     const std::vector<engine::Vector3>& HintPointsList() const override { return mHintPointsList; }
     int TopWrongColliderID() const override;
     int WrongTryCount() const override { return mWrongTryCount; }
     bool CanInput() const override { return mCanInput; }
-    void SetCanInput(bool canInput) override { mCanInput = canInput; }
+    void SetCanInput(bool canInput) override;
     void InitForGame(engine::Camera* cam, ui::PointerDownElement* inputHandler) override;
     void DestroyScene() override;
 
@@ -72,26 +79,30 @@ public:
     bool WasOut() const { return mWasOut; }
     /// Targets touched by the stroke in progress, in touch order (destroyed ones left out).
     std::vector<GameItem*> CheckedColliders() const;
-    /// Checks the pointer position against the targets and the region (what each frame of a stroke does).
-    void CheckDraw();
+    /// Checks a pointer position (screen pixels) against the targets and the region, as every report
+    /// of a stroke in progress does; nothing while no stroke is in progress.
+    void CheckDraw(engine::Vector2 screenPosition);
 
 protected:
-    void Update() override;
     void OnDestroy() override;
 
 private:
     engine::Routine setupRoutine();
     void fitCamera();
-    void OnInputDown();
-    void OnInputUp();
+    void OnInputDown(const engine::PointerEventData& pointer);
+    void OnInputDrag(const engine::PointerEventData& pointer);
+    void OnInputUp(const engine::PointerEventData& pointer);
+    bool ownsStroke(const engine::PointerEventData& pointer) const;
     void endStroke();
+    void resetStroke();
     void countMisses();
     void solved();
     void unsubscribeInput();
 
-    engine::Event<> mOnLevelCompleteEvent;
-    engine::Event<> mOnStartDrawEvent;
-    engine::Event<> mOnEndDrawEvent;
+    engine::EventSource<> mOnLevelCompleteEvent;
+    engine::EventSource<> mOnStartDrawEvent;
+    engine::EventSource<> mOnEndDrawEvent;
+    engine::EventSource<> mOnWrongTryEvent;
 
     bool mCanInput = false;
     // One entry per target spot; the collider and number are looked up once by the set-up, so a frame
@@ -108,10 +119,14 @@ private:
     engine::Ref<GameItem> mMainColliderItem;
     std::vector<engine::Vector3> mHintPointsList;
     bool mStateDown = false;
+    int mStrokePointerId = 0;  // the pointer whose down started the stroke in progress
     bool mWasOut = false;
     std::vector<TopWrongColliderTries> mTopWrongColliderNames;
     int mWrongTryCount = 0;
     engine::Ref<ui::PointerDownElement> mInputHandler;
+    engine::EventConnection mDownConnection;
+    engine::EventConnection mDragConnection;
+    engine::EventConnection mUpConnection;
 };
 
 }  // namespace brenlow::game

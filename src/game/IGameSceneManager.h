@@ -27,6 +27,8 @@ public:
     virtual engine::Event<>& OnStartDrawEvent() = 0;
     /// Raised when a stroke ends, before it is judged.
     virtual engine::Event<>& OnEndDrawEvent() = 0;
+    /// Raised at the end of every stroke judged wrong, once the wrong-try count and the misses are counted.
+    virtual engine::Event<>& OnWrongTryEvent() = 0;
     /// World positions of the hint points, in ascending hint point id order.
     virtual const std::vector<engine::Vector3>& HintPointsList() const = 0;
     /// The target number missed most often on this scene (the first one missed among equals); -1 when none was missed.

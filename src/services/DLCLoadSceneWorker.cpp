@@ -16,7 +16,7 @@ namespace brenlow::services {
 
 using game::GlobalGameData;
 
-engine::Event<int, float> DLCLoadSceneWorker::OnLoadProgressChangedEvent;
+engine::OwnedEvent<DLCLoadSceneWorker, int, float> DLCLoadSceneWorker::OnLoadProgressChangedEvent;
 std::function<void(int)> DLCLoadSceneWorker::OnLoadCompleteEvent;
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/events/Event.h"
+#include "engine/events/OwnedEvent.h"
 #include "engine/routines/Routine.h"
 
 namespace brenlow::services {
@@ -23,7 +23,7 @@ public:
     using CompleteCallback = std::function<void(bool success)>;
 
     /// Progress of any download: the level and its progress from 0 to 1.
-    static engine::Event<int, float> OnLoadProgressChangedEvent;
+    static engine::OwnedEvent<DLCLoadSceneWorker, int, float> OnLoadProgressChangedEvent;
     /// Called with the level when a download ends, if set.
     static std::function<void(int level)> OnLoadCompleteEvent;
 

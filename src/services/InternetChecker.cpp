@@ -21,8 +21,8 @@
 namespace brenlow::services {
 
 InternetChecker* InternetChecker::instance = nullptr;
-engine::Event<bool> InternetChecker::OnInternetConnectionCheckedEvent;
-engine::Event<> InternetChecker::OnInternetAvailableEvent;
+engine::OwnedEvent<InternetChecker, bool> InternetChecker::OnInternetConnectionCheckedEvent;
+engine::OwnedEvent<InternetChecker> InternetChecker::OnInternetAvailableEvent;
 
 namespace {
 

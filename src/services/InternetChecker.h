@@ -7,7 +7,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
-#include "engine/events/Event.h"
+#include "engine/events/OwnedEvent.h"
 #include "engine/math/Math.h"
 #include "engine/routines/RoutineHandle.h"
 #include "engine/tween/TweenRef.h"
@@ -34,9 +34,9 @@ public:
     /// The live instance, or null.
     static InternetChecker* instance;
     /// Raised after every probe with its result.
-    static engine::Event<bool> OnInternetConnectionCheckedEvent;
+    static engine::OwnedEvent<InternetChecker, bool> OnInternetConnectionCheckedEvent;
     /// Raised 5 s after every successful probe.
-    static engine::Event<> OnInternetAvailableEvent;
+    static engine::OwnedEvent<InternetChecker> OnInternetAvailableEvent;
 
     /// Seconds between the end of a probe and the next.
     static constexpr double kProbeInterval = 5.0;

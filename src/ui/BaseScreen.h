@@ -6,7 +6,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
-#include "engine/events/Event.h"
+#include "engine/events/OwnedEvent.h"
 #include "engine/math/Math.h"
 #include "engine/tween/TweenRef.h"
 #include "ui/IBaseScreen.h"
@@ -37,11 +37,11 @@ public:
     bool isPopup = false;
 
     /// Raised with the screen when its show animation starts.
-    engine::Event<IBaseScreen*> OnShowStartEvent;
+    engine::OwnedEvent<BaseScreen, IBaseScreen*> OnShowStartEvent;
     /// Raised with the screen when its show animation has finished.
-    engine::Event<IBaseScreen*> OnShowDoneEvent;
+    engine::OwnedEvent<BaseScreen, IBaseScreen*> OnShowDoneEvent;
     /// Raised with the screen when its hide animation has finished.
-    engine::Event<IBaseScreen*> OnHideEvent;
+    engine::OwnedEvent<BaseScreen, IBaseScreen*> OnHideEvent;
 
     /// Shows the whole screen through the popup stack.
     virtual void DoShow(Action complete) { showScreen(std::move(complete)); }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
-#include "engine/events/Event.h"
+#include "engine/events/OwnedEvent.h"
 #include "engine/ui/IPointerClickHandler.h"
 
 namespace brenlow::ui {
@@ -11,7 +11,7 @@ namespace brenlow::ui {
 class ButtonHandleClick : public engine::Behaviour, public engine::IPointerClickHandler {
 public:
     /// Raised on every completed tap (down and up on this object).
-    engine::Event<> OnClickEvent;
+    engine::OwnedEvent<ButtonHandleClick> OnClickEvent;
 
     /// Called by the event system.
     void OnPointerClick(engine::PointerEventData& eventData) override;

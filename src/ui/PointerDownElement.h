@@ -1,25 +1,46 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
-#include "engine/events/Event.h"
+#include "engine/events/OwnedEvent.h"
+#include "engine/ui/IDragHandler.h"
+#include "engine/ui/IInitializePotentialDragHandler.h"
 #include "engine/ui/IPointerDownHandler.h"
 #include "engine/ui/IPointerUpHandler.h"
+#include "engine/ui/PointerEventData.h"
 
 namespace brenlow::ui {
 
-/// An on-screen area that reports a finger going down on it and lifting again (the drawing area of a
-/// level). Its object needs a raycast-target graphic (an image, possibly fully transparent) to be hit.
-class PointerDownElement : public engine::Behaviour, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
+/// An on-screen area that reports a finger going down on it, moving while it is down, and lifting
+/// again (the drawing area of a level). Its object needs a raycast-target graphic (an image, possibly
+/// fully transparent) to be hit.
+///
+/// Each report carries the pointer as the event system saw it (position, pointer id, press
+/// position, movement), so a listener follows a stroke from these reports alone: down, every
+/// movement in the order it happened (several within one frame included), up.
+class PointerDownElement : public engine::Behaviour,
+                           public engine::IPointerDownHandler,
+                           public engine::IPointerUpHandler,
+                           public engine::IInitializePotentialDragHandler,
+                           public engine::IDragHandler {
 public:
-    /// Raised when the primary pointer goes down on this area.
-    engine::Event<> OnDownEvent;
+    /// The pointer handed to listeners.
+    using Pointer = const engine::PointerEventData&;
+
+    /// Raised when a pointer goes down on this area.
+    engine::OwnedEvent<PointerDownElement, Pointer> OnDownEvent;
+    /// Raised whenever a pointer that went down on this area moves, wherever it is then, until it lifts.
+    engine::OwnedEvent<PointerDownElement, Pointer> OnDragEvent;
     /// Raised when a pointer that went down on this area lifts, wherever it is then.
-    engine::Event<> OnUpEvent;
+    engine::OwnedEvent<PointerDownElement, Pointer> OnUpEvent;
 
     /// Called by the event system.
     void OnPointerDown(engine::PointerEventData& eventData) override;
     /// Called by the event system.
     void OnPointerUp(engine::PointerEventData& eventData) override;
+    /// Called by the event system: a stroke follows the finger from its first movement, with no threshold.
+    void OnInitializePotentialDrag(engine::PointerEventData& eventData) override;
+    /// Called by the event system.
+    void OnDrag(engine::PointerEventData& eventData) override;
 };
 
 }  // namespace brenlow::ui

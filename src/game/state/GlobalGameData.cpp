@@ -77,9 +77,9 @@ std::string EntryName(G group, int cohort) { return GameConfig::GroupName(group)
 bool GlobalGameData::RestoreGameMode = false;
 GameStates GlobalGameData::CurrentGameState = GameStates::Other;
 int GlobalGameData::LevelsPerSessionFinished = 0;
-engine::Event<> GlobalGameData::OnSettingsChangedEvent;
-engine::Event<int> GlobalGameData::OnBoosterHintCountChangedEvent;
-engine::Event<int> GlobalGameData::OnLevelChangedEvent;
+engine::OwnedEvent<GlobalGameData> GlobalGameData::OnSettingsChangedEvent;
+engine::OwnedEvent<GlobalGameData, int> GlobalGameData::OnBoosterHintCountChangedEvent;
+engine::OwnedEvent<GlobalGameData, int> GlobalGameData::OnLevelChangedEvent;
 
 // --- configuration ---
 
@@ -175,16 +175,24 @@ void WriteSwitch(int& cache, const char* key, bool value) {
     cache = value ? 1 : 0;
     PlayerPrefs::SetInt(key, cache);
     PlayerPrefs::Save();
-    GlobalGameData::OnSettingsChangedEvent.Invoke();
 }
 }  // namespace
 
 bool GlobalGameData::MusicEnabled() { return ReadSwitch(S().musicEnabled, kMusicOn, 0); }
-void GlobalGameData::SetMusicEnabled(bool value) { WriteSwitch(S().musicEnabled, kMusicOn, value); }
+void GlobalGameData::SetMusicEnabled(bool value) {
+    WriteSwitch(S().musicEnabled, kMusicOn, value);
+    OnSettingsChangedEvent.Invoke();
+}
 bool GlobalGameData::SoundsEnabled() { return ReadSwitch(S().soundsEnabled, kSoundsOn, 0); }
-void GlobalGameData::SetSoundsEnabled(bool value) { WriteSwitch(S().soundsEnabled, kSoundsOn, value); }
+void GlobalGameData::SetSoundsEnabled(bool value) {
+    WriteSwitch(S().soundsEnabled, kSoundsOn, value);
+    OnSettingsChangedEvent.Invoke();
+}
 bool GlobalGameData::VibroEnabled() { return ReadSwitch(S().vibroEnabled, kVibroOn, 1); }
-void GlobalGameData::SetVibroEnabled(bool value) { WriteSwitch(S().vibroEnabled, kVibroOn, value); }
+void GlobalGameData::SetVibroEnabled(bool value) {
+    WriteSwitch(S().vibroEnabled, kVibroOn, value);
+    OnSettingsChangedEvent.Invoke();
+}
 
 // --- counters and dates ---
 

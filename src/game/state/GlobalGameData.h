@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/events/Event.h"
+#include "engine/events/OwnedEvent.h"
 #include "engine/routines/Routine.h"
 #include "engine/time/DateTime.h"
 #include "game/state/CohortTypes.h"
@@ -37,11 +37,11 @@ public:
 
     // --- events ---
     /// A sound, music or vibration switch was set (even to the same value).
-    static engine::Event<> OnSettingsChangedEvent;
+    static engine::OwnedEvent<GlobalGameData> OnSettingsChangedEvent;
     /// The hint count changed; argument: the new count.
-    static engine::Event<int> OnBoosterHintCountChangedEvent;
+    static engine::OwnedEvent<GlobalGameData, int> OnBoosterHintCountChangedEvent;
     /// The level changed; argument: the new level.
-    static engine::Event<int> OnLevelChangedEvent;
+    static engine::OwnedEvent<GlobalGameData, int> OnLevelChangedEvent;
 
     // --- settings ---
     /// Music switch.

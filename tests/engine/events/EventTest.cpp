@@ -1,11 +1,16 @@
-#include "engine/events/Event.h"
+#include "engine/events/EventSource.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
+
+#include "engine/events/OwnedEvent.h"
 
 #include "engine/core/Object.h"
 #include "engine/log/Log.h"
@@ -37,6 +42,62 @@ protected:
     std::uint64_t mListener = 0;
 };
 
+// ---- who may raise ----
+
+template <class E, class... A>
+concept Raisable = requires(const E& e, A... a) { e.Invoke(a...); };
+template <class E, class... A>
+concept CallRaisable = requires(const E& e, A... a) { e(a...); };
+template <class E>
+concept Clearable = requires(E& e) { e.Clear(); };
+
+// An owner with a public event that only it raises.
+class Door {
+public:
+    OwnedEvent<Door, int> OnOpenEvent;
+    void Open(int width) { OnOpenEvent.Invoke(width); }
+    void Seal() { OnOpenEvent.Clear(); }
+};
+
+// The subscribe side alone cannot raise, clear or be made on its own; an EventSource can; an
+// OwnedEvent can only from its owner (checked in Door above, which would not compile otherwise).
+static_assert(!Raisable<Event<int>, int> && !CallRaisable<Event<int>, int> && !Clearable<Event<int>>);
+static_assert(!std::is_default_constructible_v<Event<int>> && !std::is_destructible_v<Event<int>>);
+static_assert(Raisable<EventSource<int>, int> && CallRaisable<EventSource<int>, int> && Clearable<EventSource<int>>);
+static_assert(!Raisable<OwnedEvent<Door, int>, int> && !CallRaisable<OwnedEvent<Door, int>, int>);
+static_assert(!Clearable<OwnedEvent<Door, int>>);
+static_assert(std::is_convertible_v<EventSource<int>&, Event<int>&> && std::is_convertible_v<OwnedEvent<Door, int>&, Event<int>&>);
+static_assert(!std::is_copy_constructible_v<EventSource<int>> && std::is_nothrow_move_constructible_v<EventSource<int>>);
+static_assert(!std::is_copy_constructible_v<EventConnection> && !std::is_copy_assignable_v<EventConnection>);
+static_assert(std::is_nothrow_move_constructible_v<EventConnection> && std::is_nothrow_move_assignable_v<EventConnection>);
+
+// A holder that hands out only the subscribe side.
+class Bell {
+public:
+    Event<int>& OnRingEvent() { return mOnRingEvent; }
+    void Ring(int times) { mOnRingEvent.Invoke(times); }
+
+private:
+    EventSource<int> mOnRingEvent;
+};
+
+TEST_F(EventTest, TheOwnerRaisesAndEveryoneElseSubscribesThroughTheView) {
+    Door door;
+    Bell bell;
+    Listener a{&calls, "a"};
+    int key = 0;
+    Event<int>& opened = door.OnOpenEvent;
+    EXPECT_TRUE(opened.Add(&a, &Listener::OnValue));
+    EventConnection rung = bell.OnRingEvent().Connect(&key, [this](int n) { calls.push_back("rung:" + std::to_string(n)); });
+    door.Open(3);
+    bell.Ring(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a:3", "rung:2"}));
+    EXPECT_EQ(bell.OnRingEvent().Count(), 1u);
+    door.Seal();
+    door.Open(4);
+    EXPECT_EQ(calls.size(), 2u) << "a cleared event calls nobody";
+}
+
 // ---- identity ----
 
 enum class Op { AddA, AddB, AddAOther, AddAConst, RemoveA, AddKey1, AddKey1Again, AddKey2, RemoveKey1 };
@@ -55,7 +116,7 @@ TEST_P(EventIdentityTest, EachIdentityIsSubscribedAtMostOnce) {
     Listener b{&calls, "b"};
     int key1 = 0;
     int key2 = 0;
-    Event<int> ev;
+    EventSource<int> ev;
     for (Op op : c.ops) {
         switch (op) {
             case Op::AddA: ev.Add(&a, &Listener::OnValue); break;
@@ -91,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EventTest, BadSubscriptionsAreRefusedWithAnError) {
-    Event<int> ev;
+    EventSource<int> ev;
     Listener* none = nullptr;
     EXPECT_FALSE(ev.Add(none, &Listener::OnValue));
     EXPECT_FALSE(ev.Add(nullptr, [](int) {}));
@@ -117,7 +178,7 @@ class EventRaiseTest : public EventTest, public ::testing::WithParamInterface<Ra
 
 TEST_P(EventRaiseTest, HandlersMayChangeTheListWhileItIsRaised) {
     const RaiseCase& c = GetParam();
-    Event<int> ev;
+    EventSource<int> ev;
     int first = 0, middle = 0, last = 0, added = 0;
     bool acted = false;
     auto record = [this](const char* who) { return [this, who](int) { calls.push_back(who); }; };
@@ -158,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EventTest, AHandlerMayRaiseTheSameEventAgain) {
-    Event<int> ev;
+    EventSource<int> ev;
     int key = 0;
     ev.Add(&key, [&](int depth) {
         calls.push_back(std::to_string(depth));
@@ -169,7 +230,7 @@ TEST_F(EventTest, AHandlerMayRaiseTheSameEventAgain) {
 }
 
 TEST_F(EventTest, AThrowingHandlerIsLoggedAndTheOthersStillRun) {
-    Event<> ev;
+    EventSource<> ev;
     int a = 0, b = 0;
     ev.Add(&a, [] { throw std::runtime_error("handler broke"); });
     ev.Add(&b, [this] { calls.push_back("b"); });
@@ -192,7 +253,7 @@ private:
 
 TEST_F(EventTest, HandlersOfDestroyedObjectsAreSkipped) {
     int hits = 0;
-    Event<int> ev;
+    EventSource<int> ev;
     auto alive = std::make_unique<Probe>(&hits);
     auto doomed = std::make_unique<Probe>(&hits);
     ev.Add(alive.get(), &Probe::OnValue);
@@ -205,7 +266,7 @@ TEST_F(EventTest, HandlersOfDestroyedObjectsAreSkipped) {
 // ---- connections ----
 
 TEST_F(EventTest, ConnectionsUnsubscribeWhenTheyGo) {
-    Event<int> ev;
+    EventSource<int> ev;
     Listener a{&calls, "a"};
     int key = 0;
     {
@@ -223,7 +284,7 @@ TEST_F(EventTest, ConnectionsUnsubscribeWhenTheyGo) {
 }
 
 TEST_F(EventTest, AConnectionDoesNotRemoveALaterSubscriptionOfTheSameIdentity) {
-    Event<int> ev;
+    EventSource<int> ev;
     Listener a{&calls, "a"};
     EventConnection c = ev.Connect(&a, &Listener::OnValue);
     ev.Remove(&a, &Listener::OnValue);
@@ -235,13 +296,108 @@ TEST_F(EventTest, AConnectionDoesNotRemoveALaterSubscriptionOfTheSameIdentity) {
 TEST_F(EventTest, ConnectionsMayOutliveTheirEvent) {
     EventConnection c;
     {
-        Event<int> ev;
+        EventSource<int> ev;
         int key = 0;
         c = ev.Connect(&key, [](int) {});
         EXPECT_TRUE(c.Connected());
     }
     EXPECT_FALSE(c.Connected());
     EXPECT_FALSE(c.Disconnect());
+}
+
+// A subscriber that holds its subscription for its whole life.
+struct Member {
+    std::vector<std::string>* log;
+    std::string name;
+    EventConnection connection;
+    void OnValue(int v) { log->push_back(name + ":" + std::to_string(v)); }
+};
+
+TEST_F(EventTest, AHeldConnectionGoesWithItsHolderInEitherOrder) {
+    for (const bool eventFirst : {true, false}) {
+        SCOPED_TRACE(eventFirst ? "event dies first" : "holder dies first");
+        calls.clear();
+        auto ev = std::make_unique<EventSource<int>>();
+        auto member = std::make_unique<Member>(Member{&calls, "m", {}});
+        member->connection = ev->Connect(member.get(), &Member::OnValue);
+        ev->Invoke(1);
+        if (eventFirst) {
+            ev.reset();
+            EXPECT_FALSE(member->connection.Connected());
+            member.reset();  // disconnecting from a gone event does nothing
+        } else {
+            member.reset();
+            EXPECT_TRUE(ev->Empty());
+            ev->Invoke(2);
+        }
+        EXPECT_EQ(calls, (std::vector<std::string>{"m:1"}));
+    }
+}
+
+TEST_F(EventTest, MovingConnectionsHandsOverTheSubscription) {
+    EventSource<int> ev;
+    int k1 = 0, k2 = 0;
+    auto record = [this](const char* who) { return [this, who](int) { calls.push_back(who); }; };
+
+    EventConnection first = ev.Connect(&k1, record("k1"));
+    EventConnection second = ev.Connect(&k2, record("k2"));
+    EventConnection taken(std::move(first));
+    EXPECT_FALSE(first.Connected());
+    EXPECT_FALSE(first.Disconnect()) << "a moved-from connection holds nothing";
+    EXPECT_TRUE(taken.Connected());
+    EXPECT_EQ(ev.Count(), 2u);
+
+    taken = std::move(second);  // drops k1, takes over k2
+    EXPECT_FALSE(ev.Contains(&k1));
+    EXPECT_TRUE(ev.Contains(&k2));
+    auto& self = taken;
+    taken = std::move(self);  // moving onto itself keeps it
+    EXPECT_TRUE(taken.Connected());
+    ev.Invoke(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"k2"}));
+
+    EXPECT_TRUE(taken.Disconnect());
+    EXPECT_FALSE(taken.Disconnect()) << "only the first disconnect removes";
+    EXPECT_TRUE(ev.Empty());
+
+    // Re-subscribing one identity: the old connection goes first, then Connect.
+    taken = ev.Connect(&k1, record("k1"));
+    taken.Disconnect();
+    taken = ev.Connect(&k1, record("k1 again"));
+    EXPECT_TRUE(taken.Connected());
+    EXPECT_EQ(ev.Count(), 1u);
+}
+
+TEST_F(EventTest, ConnectionsFollowTheirHandlersWhenTheEventMoves) {
+    EventSource<int> from;
+    int key = 0;
+    EventConnection c = from.Connect(&key, [this](int v) { calls.push_back("k:" + std::to_string(v)); });
+    EventSource<int> to(std::move(from));
+    to.Invoke(1);
+    EXPECT_TRUE(c.Connected());
+    EXPECT_TRUE(c.Disconnect());
+    EXPECT_TRUE(to.Empty());
+    EXPECT_EQ(calls, (std::vector<std::string>{"k:1"}));
+}
+
+TEST_F(EventTest, ADisconnectDuringARaiseSkipsTheRestOfThatRaise) {
+    EventSource<int> ev;
+    int self = 0, later = 0;
+    std::optional<Member> holder;  // destroyed by the first handler: its connection goes with it
+    EventConnection selfConnection, laterConnection;
+    selfConnection = ev.Connect(&self, [&, this](int v) {
+        calls.push_back("self:" + std::to_string(v));
+        selfConnection.Disconnect();
+        holder.reset();
+        laterConnection.Disconnect();
+    });
+    laterConnection = ev.Connect(&later, [this](int v) { calls.push_back("later:" + std::to_string(v)); });
+    holder.emplace(Member{&calls, "held", {}});
+    holder->connection = ev.Connect(&*holder, &Member::OnValue);
+    ev.Invoke(1);
+    ev.Invoke(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"self:1"}));
+    EXPECT_TRUE(ev.Empty());
 }
 
 }  // namespace

@@ -157,23 +157,38 @@ protected:
         const engine::Vector3 s = cam->WorldToScreenPoint(world);
         return {s.x, s.y};
     }
-    // Draws the current scene's hint route on screen, a few world units a frame.
-    void StrokeAlongHintRoute() {
+    // The current scene's hint route on screen, a sample every few world units; pressed at the first,
+    // lifted at the last.
+    std::vector<engine::Vector2> HintRouteSamples() const {
+        std::vector<engine::Vector2> out;
         IGameSceneManager* scene = play->GameManager();
-        ASSERT_TRUE(scene);
+        if (!scene || scene->HintPointsList().empty()) return out;
         const std::vector<engine::Vector3> route = scene->HintPointsList();
-        ASSERT_FALSE(route.empty());
-        engine::Input::QueuePointer(ToScreen(route[0]), true);
-        engine::FrameLoop::RunFrames(1);
+        out.push_back(ToScreen(route[0]));
         for (std::size_t i = 1; i < route.size(); ++i) {
             const engine::Vector3 a = route[i - 1], b = route[i];
             const int n = std::max(1, static_cast<int>(glm::distance(a, b) / 4));
-            for (int k = 1; k <= n; ++k) {
-                engine::Input::QueuePointer(ToScreen(a + (b - a) * (static_cast<float>(k) / n)), true);
-                engine::FrameLoop::RunFrames(1);
-            }
+            for (int k = 1; k <= n; ++k) out.push_back(ToScreen(a + (b - a) * (static_cast<float>(k) / n)));
         }
-        engine::Input::QueuePointer(ToScreen(route.back()), false);
+        return out;
+    }
+    // Draws the current scene's hint route, one sample a frame.
+    void StrokeAlongHintRoute() {
+        const std::vector<engine::Vector2> samples = HintRouteSamples();
+        ASSERT_FALSE(samples.empty());
+        for (const engine::Vector2& p : samples) {
+            engine::Input::QueuePointer(p, true);
+            engine::FrameLoop::RunFrames(1);
+        }
+        engine::Input::QueuePointer(samples.back(), false);
+        engine::FrameLoop::RunFrames(1);
+    }
+    // Draws the whole hint route within one frame: the drawing area reports every queued sample.
+    void StrokeAlongHintRouteInOneFrame() {
+        const std::vector<engine::Vector2> samples = HintRouteSamples();
+        ASSERT_FALSE(samples.empty());
+        for (const engine::Vector2& p : samples) engine::Input::QueuePointer(p, true);
+        engine::Input::QueuePointer(samples.back(), false);
         engine::FrameLoop::RunFrames(1);
     }
 
@@ -322,7 +337,7 @@ TEST_F(GamePlayControllerTest, SolvedLevelReportsWholeSecondsPlayed) {
         GlobalGameData::SetSoundsEnabled(c.sounds);
         StartLevel(4);
         engine::FrameLoop::RunSeconds(c.seconds);
-        play->GameManager()->OnLevelCompleteEvent().Invoke();
+        StrokeAlongHintRouteInOneFrame();
         EXPECT_FALSE(result);  // the finish animation runs first
         RunUntilResult();
         ASSERT_TRUE(result);
@@ -426,6 +441,31 @@ TEST_F(GamePlayControllerTest, WrongStrokeLeavesTheLevelAndRaisesTheWrongMove) {
     play->UnsubscribeOnGameCorrectMoveEvent(&right);
     EXPECT_TRUE(play->OnGameWrongMoveEvent.Empty());
     EXPECT_EQ(play->GetGameObject()->Tag(), "GameCorrectWrongMoveDispatcher");
+}
+
+TEST_F(GamePlayControllerTest, WrongMoveFollowsTheScenesWrongTryAtOnce) {
+    StartLevel(4);
+    engine::FrameLoop::RunSeconds(1.5);
+    int wrong = 0;
+    play->SubscribeOnGameWrongMoveEvent(&wrong, [&] { ++wrong; });
+    // A tap on the first hint point alone, handed straight to the event system with no frame run:
+    // the wrong move comes with the scene's wrong-try event, not from a later look at its count.
+    const engine::Vector2 first = ToScreen(play->GameManager()->HintPointsList().front());
+    engine::EventSystem& events = engine::EventSystem::Current();
+    events.Process({true, true, false, first});
+    events.Process({false, false, true, first});
+    EXPECT_EQ(play->GameManager()->WrongTryCount(), 1);
+    EXPECT_EQ(wrong, 1);
+    engine::FrameLoop::RunFrames(3);
+    EXPECT_EQ(wrong, 1) << "frames add no further wrong move";
+    // Once the level has ended, a wrong try of its scene is no wrong move.
+    play->Finish(Results::Exit);
+    play->GameManager()->SetCanInput(true);
+    events.Process({true, true, false, first});
+    events.Process({false, false, true, first});
+    EXPECT_EQ(play->GameManager()->WrongTryCount(), 2);
+    EXPECT_EQ(wrong, 1);
+    play->UnsubscribeOnGameWrongMoveEvent(&wrong);
 }
 
 TEST_F(GamePlayControllerTest, PausedLevelTakesNoStrokesNorHints) {

@@ -5,6 +5,10 @@
 
 #include "LevelSceneFixture.h"
 #include "engine/log/Log.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/ui/PointerEventData.h"
+#include "game/DrawLineMouseDrag.h"
+#include "game/EraserCursor.h"
 #include "game/TargetNameRule.h"
 #include "localization/VexTools.h"
 
@@ -16,13 +20,20 @@ namespace {
 
 class GameSceneManagerTest : public quarrow::test::LevelSceneFixture {
 protected:
-    /// Subscribes counters to the scene's events.
+    /// Subscribes counters to the scene's events. A wrong try is also checked for what the scene shows
+    /// its listeners then: the count already raised and the stroke's touches already cleared.
     void Watch(GameSceneManager* mgr) {
         mgr->OnLevelCompleteEvent().Add(&completes, [this] { ++completes; });
         mgr->OnStartDrawEvent().Add(&starts, [this] { ++starts; });
         mgr->OnEndDrawEvent().Add(&ends, [this] { ++ends; });
+        mgr->OnWrongTryEvent().Add(&wrongs, [this, mgr] {
+            ++wrongs;
+            EXPECT_EQ(mgr->WrongTryCount(), wrongs);
+            EXPECT_TRUE(mgr->CheckedColliders().empty());
+            EXPECT_FALSE(mgr->StateDown());
+        });
     }
-    int completes = 0, starts = 0, ends = 0;
+    int completes = 0, starts = 0, ends = 0, wrongs = 0;
 };
 
 // A corridor along y = 256 from x = 40 to 472 with five targets on it.
@@ -82,7 +93,7 @@ TEST_F(GameSceneManagerTest, JudgesStrokes) {
         SCOPED_TRACE(c.name);
         engine::SceneManager::Reset();
         SetUp();
-        completes = starts = ends = 0;
+        completes = starts = ends = wrongs = 0;
         GameSceneManager* mgr = MakeScene(kCorridor, c.targets);
         Watch(mgr);
         InitAndWait(mgr);
@@ -98,6 +109,7 @@ TEST_F(GameSceneManagerTest, JudgesStrokes) {
         EXPECT_EQ(starts, static_cast<int>(c.strokes.size()));
         EXPECT_EQ(ends, static_cast<int>(c.strokes.size()));
         EXPECT_EQ(mgr->WrongTryCount(), c.wrongTries);
+        EXPECT_EQ(wrongs, c.wrongTries) << "one wrong-try event per wrong stroke, none for the solving one";
         ASSERT_EQ(mgr->TopWrongColliderNames().size(), c.misses.size());
         for (std::size_t i = 0; i < c.misses.size(); ++i) {
             EXPECT_EQ(mgr->TopWrongColliderNames()[i].ItemID, c.misses[i].ItemID) << i;
@@ -170,6 +182,132 @@ TEST_F(GameSceneManagerTest, IgnoresStrokesWhileInputIsOff) {
     EXPECT_EQ(mgr->WrongTryCount(), 0);
 }
 
+TEST_F(GameSceneManagerTest, AStrokeCutOffByInputGoingOffIsDropped) {
+    GameSceneManager* mgr = MakeScene(kCorridor, {{"circle_id1", {100, 256}}, {"circle_id2", {400, 256}}});
+    Watch(mgr);
+    InitAndWait(mgr);
+    engine::Input::QueuePointer(ToScreen({100, 256}), true);
+    engine::FrameLoop::RunFrames(1);
+    ASSERT_EQ(mgr->CheckedColliders().size(), 1u);
+    mgr->SetCanInput(false);  // a pause in the middle of the stroke
+    EXPECT_FALSE(mgr->StateDown());
+    mgr->SetCanInput(true);
+    engine::Input::QueuePointer(ToScreen({400, 256}), true);
+    engine::FrameLoop::RunFrames(1);
+    engine::Input::QueuePointer(ToScreen({400, 256}), false);
+    engine::FrameLoop::RunFrames(1);
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(ends, 0) << "its release is no try";
+    EXPECT_EQ(mgr->WrongTryCount(), 0);
+    // What it touched does not count for the next stroke: a tap on the second target alone is wrong.
+    Tap({400, 256});
+    EXPECT_EQ(completes, 0);
+    EXPECT_EQ(mgr->WrongTryCount(), 1);
+    ASSERT_EQ(mgr->TopWrongColliderNames().size(), 1u);
+    EXPECT_EQ(mgr->TopWrongColliderNames()[0].ItemID, 1);
+}
+
+TEST_F(GameSceneManagerTest, JudgesAStrokeFromTheDrawingAreasReportsAlone) {
+    // Samples handed straight to the event system, with no frame run and engine::Input untouched:
+    // the scene, the line and the cursor follow the drawing area's reports, not the global pointer.
+    struct Case {
+        const char* name;
+        std::vector<Vector2> stroke;
+        bool solved;
+    };
+    const Case cases[] = {
+        {"through every target", {{60, 256}, {450, 256}}, true},
+        {"out and back in", {{60, 256}, {200, 256}, {200, 330}, {200, 256}, {450, 256}}, false},
+        {"stopping short", {{60, 256}, {300, 256}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::SceneManager::Reset();
+        SetUp();
+        completes = starts = ends = wrongs = 0;
+        GameSceneManager* mgr = MakeScene(kCorridor, kFive);
+        Watch(mgr);
+        const brenlow::game::StrokeFeedback feedback = brenlow::game::BuildStrokeFeedback(nullptr, cam, area);
+        InitAndWait(mgr);
+        engine::LineRenderer* line = feedback.line->Line.Get();
+        ASSERT_NE(line, nullptr);
+
+        Route(c.stroke[0], true, true);
+        EXPECT_TRUE(mgr->StateDown());
+        EXPECT_EQ(line->PositionCount(), 2);
+        EXPECT_TRUE(feedback.cursor->BtnDown());
+        for (std::size_t i = 1; i < c.stroke.size(); ++i) {
+            const Vector2 a = c.stroke[i - 1], b = c.stroke[i];
+            for (int k = 1; k <= 40; ++k) Route(a + (b - a) * (static_cast<float>(k) / 40), true);
+        }
+        EXPECT_GT(line->PositionCount(), 2);
+        EXPECT_NEAR(feedback.cursor->GetTransform()->Position().x, c.stroke.back().x, 1e-2);
+        EXPECT_FALSE(engine::Input::PointerHeld());
+        EXPECT_EQ(engine::Input::PointerPosition(), Vector2(0, 0));
+        Route(c.stroke.back(), false, false, true);
+
+        EXPECT_EQ(starts, 1);
+        EXPECT_EQ(ends, 1);
+        EXPECT_EQ(completes, c.solved ? 1 : 0);
+        EXPECT_EQ(mgr->WrongTryCount(), c.solved ? 0 : 1);
+        EXPECT_EQ(wrongs, c.solved ? 0 : 1);
+        EXPECT_EQ(line->PositionCount(), 0);
+        EXPECT_FALSE(feedback.cursor->BtnDown());
+    }
+}
+
+TEST_F(GameSceneManagerTest, EverySampleOfAFrameCounts) {
+    // A whole stroke queued within one frame: each sample is reported, so the targets it passes and a
+    // trip out of the region in the middle are all seen, not only where the pointer ends the frame.
+    struct Case {
+        const char* name;
+        std::vector<Vector2> stroke;
+        bool solved;
+    };
+    const Case cases[] = {
+        {"through every target", {{60, 256}, {450, 256}}, true},
+        {"out and back in", {{60, 256}, {200, 256}, {200, 330}, {200, 256}, {450, 256}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::SceneManager::Reset();
+        SetUp();
+        completes = starts = ends = wrongs = 0;
+        GameSceneManager* mgr = MakeScene(kCorridor, kFive);
+        Watch(mgr);
+        InitAndWait(mgr);
+        engine::Input::QueuePointer(ToScreen(c.stroke[0]), true);
+        for (std::size_t i = 1; i < c.stroke.size(); ++i) {
+            const Vector2 a = c.stroke[i - 1], b = c.stroke[i];
+            for (int k = 1; k <= 40; ++k) engine::Input::QueuePointer(ToScreen(a + (b - a) * (static_cast<float>(k) / 40)), true);
+        }
+        engine::Input::QueuePointer(ToScreen(c.stroke.back()), false);
+        engine::FrameLoop::RunFrames(1);
+        EXPECT_EQ(ends, 1);
+        EXPECT_EQ(completes, c.solved ? 1 : 0);
+        EXPECT_EQ(wrongs, c.solved ? 0 : 1);
+    }
+}
+
+TEST_F(GameSceneManagerTest, AStrokeBelongsToThePointerThatStartedIt) {
+    GameSceneManager* mgr = MakeScene(kCorridor, {{"circle_id1", {256, 256}}});
+    Watch(mgr);
+    InitAndWait(mgr);
+    Route({256, 256}, true, true);
+    ASSERT_TRUE(mgr->StateDown());
+    // Reports of another pointer (a second finger) neither move nor end it.
+    engine::PointerEventData other;
+    other.pointerId = 1;
+    other.position = ToScreen({256, 400});
+    area->OnDrag(other);
+    area->OnPointerUp(other);
+    EXPECT_TRUE(mgr->StateDown());
+    EXPECT_FALSE(mgr->WasOut());
+    EXPECT_EQ(ends, 0);
+    Route({256, 256}, false, false, true);
+    EXPECT_EQ(completes, 1);
+}
+
 TEST_F(GameSceneManagerTest, HintPointsComeOutInIdOrder) {
     GameSceneManager* mgr = MakeScene(kCorridor, {{"circle_id1", {256, 256}}},
                                       {{2, {300, 250}}, {0, {100, 250}}, {3, {400, 250}}, {1, {200, 250}}});
@@ -220,13 +358,17 @@ TEST_F(GameSceneManagerTest, DestroyingTheSceneLetsGoOfTheDrawingArea) {
     GameSceneManager* mgr = MakeScene(kCorridor, {{"circle_id1", {256, 256}}});
     InitAndWait(mgr);
     EXPECT_EQ(area->OnDownEvent.Count(), 1u);
+    EXPECT_EQ(area->OnDragEvent.Count(), 1u);
     EXPECT_EQ(area->OnUpEvent.Count(), 1u);
     mgr->InitForGame(cam, area);
     EXPECT_EQ(area->OnDownEvent.Count(), 1u) << "a repeated set-up does not subscribe twice";
+    EXPECT_EQ(area->OnDragEvent.Count(), 1u);
+    EXPECT_EQ(area->OnUpEvent.Count(), 1u);
     mgr->DestroyScene();
     engine::FrameLoop::RunFrames(1);
     EXPECT_EQ(engine::GameObject::Find("lvl_test"), nullptr);
     EXPECT_TRUE(area->OnDownEvent.Empty());
+    EXPECT_TRUE(area->OnDragEvent.Empty());
     EXPECT_TRUE(area->OnUpEvent.Empty());
 }
 

@@ -160,6 +160,24 @@ protected:
         engine::FrameLoop::RunFrames(1);
     }
 
+    /// Hands one pointer sample (a world point) straight to the event system, outside the frame loop
+    /// and without engine::Input: `held` after it, and whether it pressed or released.
+    void Route(engine::Vector2 world, bool held, bool pressed = false, bool released = false) {
+        engine::EventSystem::Current().Process({held, pressed, released, ToScreen(world)});
+    }
+    /// A whole stroke through Route: pressed at the first point, moved through the others in steps of
+    /// at most `step` world units, released at the last.
+    void RouteStroke(const std::vector<engine::Vector2>& world, float step = 4) {
+        ASSERT_FALSE(world.empty());
+        Route(world[0], true, true);
+        for (std::size_t i = 1; i < world.size(); ++i) {
+            const engine::Vector2 a = world[i - 1], b = world[i];
+            const int n = std::max(1, static_cast<int>(std::ceil(glm::distance(a, b) / step)));
+            for (int k = 1; k <= n; ++k) Route(a + (b - a) * (static_cast<float>(k) / n), true);
+        }
+        Route(world.back(), false, false, true);
+    }
+
     engine::Camera* cam = nullptr;
     brenlow::ui::PointerDownElement* area = nullptr;
 };
