@@ -2,8 +2,10 @@
 
 #include <bitset>
 #include <cstdint>
+#include <string>
 
 #include "engine/core/FrameLoop.h"
+#include "engine/core/Object.h"
 #include "engine/time/Time.h"
 
 namespace engine {
@@ -12,14 +14,21 @@ namespace {
 
 constexpr int kKeyCount = 512;
 
+// A key change, or (key < 0) a piece of typed text held in the queue's text buffer.
 struct QueuedKey {
     int key;
     bool down;
+    std::uint32_t textBegin = 0;
+    std::uint32_t textLength = 0;
 };
 
 struct InputState {
     std::vector<PointerEvent> queuedPointer;
     std::vector<QueuedKey> queuedKeys;
+    std::string queuedText;
+    Event<const KeyEvent&> onKey;
+    ITextReceiver* textFocus = nullptr;
+    ObjectId textFocusId;  // set when the focus is an engine object, whose end ends the focus
     std::vector<PointerEvent> frameEvents;
     bool held = false;
     bool pressed = false;
@@ -81,13 +90,29 @@ void Input::BeginFrame() {
     pointer.clear();
     if (s.queuedPointer.empty()) s.queuedPointer.swap(pointer);
 
-    for (const QueuedKey& k : s.queuedKeys) {
+    // Keys and text in the order they came; the handlers may queue more, which waits for the next frame.
+    std::vector<QueuedKey> keys;
+    std::string text;
+    keys.swap(s.queuedKeys);
+    text.swap(s.queuedText);
+    for (const QueuedKey& k : keys) {
+        if (k.key < 0) {
+            if (ITextReceiver* focus = TextFocus()) focus->OnTextInput(std::string_view(text).substr(k.textBegin, k.textLength));
+            continue;
+        }
         const auto i = static_cast<std::size_t>(k.key);
+        const bool changed = s.keys[i] != k.down;
         if (k.down && !s.keys[i]) s.keysDown[i] = true;
         if (!k.down && s.keys[i]) s.keysUp[i] = true;
         s.keys[i] = k.down;
+        if (changed) s.onKey.Invoke(KeyEvent{k.key, k.down});
     }
-    s.queuedKeys.clear();
+    // Hand the buffers back so the queue keeps its capacity (unless a handler queued into a new one).
+    InputState& after = S();
+    keys.clear();
+    text.clear();
+    if (after.queuedKeys.empty()) after.queuedKeys.swap(keys);
+    if (after.queuedText.empty()) after.queuedText.swap(text);
 }
 
 void Input::EndFrame() { S().applied = false; }
@@ -103,6 +128,33 @@ void Input::QueuePointer(Vector2 position, bool down) { S().queuedPointer.push_b
 void Input::QueueKey(int key, bool down) {
     if (!ValidKey(key)) return;
     S().queuedKeys.push_back({key, down});
+    if (key == static_cast<int>(KeyCode::Escape)) S().queuedKeys.push_back({static_cast<int>(KeyCode::Back), down});
+}
+
+void Input::QueueText(std::string_view text) {
+    InputState& s = S();
+    if (text.empty() || s.queuedText.size() + text.size() > UINT32_MAX) return;
+    s.queuedKeys.push_back({-1, false, static_cast<std::uint32_t>(s.queuedText.size()), static_cast<std::uint32_t>(text.size())});
+    s.queuedText.append(text);
+}
+
+Event<const KeyEvent&>& Input::OnKeyEvent() { return S().onKey; }
+
+void Input::SetTextFocus(ITextReceiver* receiver) {
+    InputState& s = S();
+    s.textFocus = receiver;
+    const auto* object = dynamic_cast<const Object*>(receiver);
+    s.textFocusId = object ? object->Id() : ObjectId{};
+}
+
+void Input::ClearTextFocus(const ITextReceiver* receiver) {
+    if (receiver && S().textFocus == receiver) SetTextFocus(nullptr);
+}
+
+ITextReceiver* Input::TextFocus() {
+    InputState& s = S();
+    if (s.textFocus && !s.textFocusId.IsNull() && !Object::IsAlive(s.textFocusId)) SetTextFocus(nullptr);
+    return s.textFocus;
 }
 
 bool Input::PointerHeld() { return S().held; }

@@ -1,14 +1,19 @@
 #pragma once
 
+#include <string_view>
 #include <vector>
 
+#include "engine/events/Event.h"
+#include "engine/input/ITextReceiver.h"
 #include "engine/input/KeyCode.h"
+#include "engine/input/KeyEvent.h"
 #include "engine/input/PointerEvent.h"
 #include "engine/math/Math.h"
 
 namespace engine {
 
-/// The per-frame state of the primary pointer (left mouse button or first touch) and the keyboard.
+/// The per-frame state of the primary pointer (left mouse button or first touch) and the keyboard,
+/// and the typed text that goes to the text focus.
 ///
 /// Backends and scripts queue events at any time; they are applied together at the start of the next
 /// frame, in FramePhase::Input, by the hook that Install() registers. Everything that reads input in
@@ -28,10 +33,26 @@ public:
 
     /// Queues a primary-pointer sample: its position (screen pixels, bottom-left origin) and whether it is down.
     static void QueuePointer(Vector2 position, bool down);
-    /// Queues a key going down or up. Key codes outside 0..511 are ignored.
+    /// Queues a key going down or up. Key codes outside 0..511 are ignored. Escape is the desktop's
+    /// back action: it is delivered as Escape and then Back.
     static void QueueKey(int key, bool down);
     /// QueueKey for a KeyCode.
     static void QueueKey(KeyCode key, bool down) { QueueKey(static_cast<int>(key), down); }
+    /// Queues typed text (UTF-8); it goes to the text focus at the next frame, in order with the keys
+    /// queued around it, and is dropped when nothing holds the focus then. Empty text is ignored.
+    static void QueueText(std::string_view text);
+
+    /// Raised for every key change as the frame's events are applied, in the order they were queued
+    /// (a key repeat that changes nothing is not raised). Subscribers remove themselves when they go.
+    static Event<const KeyEvent&>& OnKeyEvent();
+
+    /// Gives the text focus to `receiver` (null: nobody). A receiver that is an engine object loses the
+    /// focus by itself once destroyed; any other must clear it before it goes.
+    static void SetTextFocus(ITextReceiver* receiver);
+    /// Clears the text focus if `receiver` holds it (for a receiver that goes away).
+    static void ClearTextFocus(const ITextReceiver* receiver);
+    /// The receiver holding the text focus, or null.
+    static ITextReceiver* TextFocus();
 
     /// The primary pointer is down at the end of this frame's events.
     static bool PointerHeld();

@@ -2,11 +2,13 @@
 
 namespace engine {
 
-/// Keys the game and the desktop backend know. Letters and digits carry their lower-case ASCII codes;
-/// the rest sit above the ASCII range. `Back` is the platform's back action (Escape on the desktop
-/// reaches the game as both Escape and Back, as the backend decides).
+/// Keys the game and the desktop backend know. Letters and digits carry their lower-case ASCII codes,
+/// Backspace, Return, Escape and Space theirs; the rest sit above the ASCII range. `Back` is the
+/// platform's back action: on the desktop it is the Escape key, which Input delivers as both Escape
+/// and Back (in the window and headless alike).
 enum class KeyCode : int {
     None = 0,
+    Backspace = 8,
     Return = 13,
     Escape = 27,
     Space = 32,

@@ -28,6 +28,8 @@ int MapKey(SDL_Keycode k) {
             return static_cast<int>(KeyCode::Return);
         case SDLK_ESCAPE:
             return static_cast<int>(KeyCode::Escape);
+        case SDLK_BACKSPACE:
+            return static_cast<int>(KeyCode::Backspace);
         case SDLK_AC_BACK:
             return static_cast<int>(KeyCode::Back);
         case SDLK_SPACE:
@@ -223,11 +225,13 @@ void SdlWindowBackend::HandleEvent(const SDL_Event& e) {
             if (down && !e.key.repeat && e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
             if (e.key.repeat) break;
             const int key = MapKey(e.key.keysym.sym);
+            // Input delivers Escape as the back action as well.
             if (key >= 0) Input::QueueKey(key, down);
-            // Escape is the desktop's back action as well.
-            if (e.key.keysym.sym == SDLK_ESCAPE) Input::QueueKey(KeyCode::Back, down);
             break;
         }
+        case SDL_TEXTINPUT:
+            Input::QueueText(e.text.text);
+            break;
         default:
             break;
     }

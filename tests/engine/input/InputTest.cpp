@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "../core/CoreTestSupport.h"
 #include "engine/core/FrameLoop.h"
+#include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 
 using namespace engine;
@@ -48,6 +50,36 @@ void LaterHook(void*) {
     Input::BeginFrame();  // a hook may bring input up to date itself; the frame is applied only once
     sSeen = {Input::PointerPressedThisFrame(), Input::PointerReleasedThisFrame(), Input::FrameEvents().size()};
 }
+
+// The least text field: keeps what it is typed, and the keys it hears while it holds the focus, in
+// the order they come.
+class TextSink : public Behaviour, public ITextReceiver {
+public:
+    std::string transcript;
+    std::string echo;  // typed back into the queue when text arrives (it must wait for the next frame)
+    bool clearsFocus = true;
+
+    void OnTextInput(std::string_view text) override {
+        transcript += "[" + std::string(text) + "]";
+        if (!echo.empty()) Input::QueueText(std::exchange(echo, {}));
+    }
+    void OnKey(const KeyEvent& e) {
+        if (Input::TextFocus() == this) transcript += "<" + std::to_string(e.key) + (e.down ? "+" : "-") + ">";
+    }
+
+protected:
+    void Awake() override { Input::OnKeyEvent().Add(this, &TextSink::OnKey); }
+    void OnDestroy() override {
+        Input::OnKeyEvent().Remove(this, &TextSink::OnKey);
+        if (clearsFocus) Input::ClearTextFocus(this);
+    }
+};
+
+// A receiver that is no engine object: it must clear the focus itself.
+struct PlainSink : ITextReceiver {
+    std::string got;
+    void OnTextInput(std::string_view text) override { got += text; }
+};
 
 }  // namespace
 
@@ -143,4 +175,93 @@ TEST_F(InputTest, ResetClearsStateAndQueueButKeepsTheMultiTouchSetting) {
     EXPECT_TRUE(Input::FrameEvents().empty());
     EXPECT_FALSE(Input::MultiTouchEnabled());
     Input::SetMultiTouchEnabled(true);
+}
+
+TEST_F(InputTest, EscapeIsAlsoTheBackActionAndEveryKeyChangeIsRaisedInOrder) {
+    std::vector<std::pair<int, bool>> seen;
+    const int key = 0;
+    auto connection = Input::OnKeyEvent().Connect(&key, [&](const KeyEvent& e) { seen.emplace_back(e.key, e.down); });
+    Input::QueueKey(KeyCode::A, true);
+    Input::QueueKey(KeyCode::Escape, true);
+    Input::QueueKey(KeyCode::A, true);  // a repeat changes nothing and is not raised
+    FrameLoop::RunFrames(1);
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Back));
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+    Input::QueueKey(KeyCode::Escape, false);
+    Input::QueueKey(KeyCode::Backspace, true);
+    Input::QueueKey(KeyCode::Backspace, false);
+    FrameLoop::RunFrames(1);
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::Back));
+    EXPECT_FALSE(Input::GetKey(KeyCode::Back));
+    const int a = 'a', esc = 27, back = static_cast<int>(KeyCode::Back), bs = 8;
+    const std::vector<std::pair<int, bool>> want = {{a, true},    {esc, true}, {back, true}, {esc, false},
+                                                    {back, false}, {bs, true},  {bs, false}};
+    EXPECT_EQ(seen, want);
+    // Back alone (a device's back button) is only Back.
+    seen.clear();
+    Input::QueueKey(KeyCode::Back, true);
+    FrameLoop::RunFrames(1);
+    EXPECT_EQ(seen, (std::vector<std::pair<int, bool>>{{back, true}}));
+    EXPECT_FALSE(Input::GetKey(KeyCode::Escape));
+}
+
+TEST_F(InputTest, TypedTextReachesTheFocusAtTheNextFrameInOrderWithTheKeys) {
+    auto* field = GameObject::Create("Field")->AddComponent<TextSink>();
+    auto* other = GameObject::Create("Other")->AddComponent<TextSink>();
+
+    Input::QueueText("lost");  // nobody holds the focus: the text goes nowhere
+    FrameLoop::RunFrames(1);
+    EXPECT_EQ(field->transcript, "");
+
+    Input::SetTextFocus(field);
+    EXPECT_EQ(Input::TextFocus(), field);
+    Input::QueueText("ab");
+    Input::QueueKey(KeyCode::Backspace, true);
+    Input::QueueText("");  // ignored
+    Input::QueueText("c d");
+    Input::QueueKey(KeyCode::Backspace, false);
+    EXPECT_EQ(field->transcript, "") << "nothing arrives before the frame";
+    FrameLoop::RunFrames(1);
+    EXPECT_EQ(field->transcript, "[ab]<8+>[c d]<8->");
+    EXPECT_EQ(other->transcript, "");
+
+    // Text queued while text is delivered waits for the next frame.
+    field->transcript.clear();
+    field->echo = "again";
+    Input::QueueText("x");
+    FrameLoop::RunFrames(1);
+    EXPECT_EQ(field->transcript, "[x]");
+    FrameLoop::RunFrames(1);
+    EXPECT_EQ(field->transcript, "[x][again]");
+
+    // Clearing the focus for someone else leaves it; the focus moves with SetTextFocus.
+    Input::ClearTextFocus(other);
+    EXPECT_EQ(Input::TextFocus(), field);
+    Input::SetTextFocus(other);
+    Input::QueueText("y");
+    FrameLoop::RunFrames(1);
+    EXPECT_EQ(other->transcript, "[y]");
+    EXPECT_EQ(field->transcript, "[x][again]");
+}
+
+TEST_F(InputTest, ADestroyedFocusTakesNoMoreText) {
+    GameObject* go = GameObject::Create("Field");
+    auto* field = go->AddComponent<TextSink>();
+    field->clearsFocus = false;  // gone without clearing the focus: the focus notices the object is gone
+    Input::SetTextFocus(field);
+    Input::QueueText("late");
+    DestroyImmediate(go);
+    FrameLoop::RunFrames(1);  // under ASan a delivery to the freed object would fail here
+    EXPECT_EQ(Input::TextFocus(), nullptr);
+
+    PlainSink plain;
+    Input::SetTextFocus(&plain);
+    Input::QueueText("ok");
+    FrameLoop::RunFrames(1);
+    EXPECT_EQ(plain.got, "ok");
+    Input::ClearTextFocus(&plain);
+    Input::QueueText("more");
+    FrameLoop::RunFrames(1);
+    EXPECT_EQ(plain.got, "ok");
+    EXPECT_EQ(Input::TextFocus(), nullptr);
 }
