@@ -102,7 +102,7 @@ private:
     void RunCompleted();
 
     Verb mVerb;
-    bool mIsFileUrl = false;
+    bool mNeedsNetwork = true;  // false for the package and local files (see WebRequestManager)
     bool mToFile = false;
     std::string mUrl;
     std::string mFilePath;

@@ -2,7 +2,9 @@
 
 #include <cctype>
 #include <chrono>
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -68,6 +70,7 @@ struct ManagerState {
     CURLM* multi = nullptr;
     std::unordered_map<CURL*, std::shared_ptr<WebRequest>> active;
     bool networkEnabled = true;
+    std::vector<std::filesystem::path> remoteFolders;
     bool polling = false;
     WebRequestManager::RequestObserver observer;
 
@@ -91,6 +94,19 @@ struct ManagerState {
 ManagerState& State() {
     static ManagerState state;
     return state;
+}
+
+// A folder or file path with "." and ".." resolved and no trailing separator.
+std::filesystem::path Normalised(std::string_view path) {
+    std::filesystem::path p = std::filesystem::path(path).lexically_normal();
+    if (!p.empty() && p.filename().empty() && p.has_relative_path()) p = p.parent_path();
+    return p;
+}
+
+bool IsInside(const std::filesystem::path& path, const std::filesystem::path& folder) {
+    auto [f, p] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
+    (void)p;
+    return f == folder.end();
 }
 
 void Release(ManagerState& state, CURL* easy) {
@@ -123,8 +139,8 @@ bool WebRequestManager::Start(const std::shared_ptr<WebRequest>& request) {
     if (state.observer) state.observer(req.Method(), req.mUrl);
 
     const std::string url = ResolveUrl(req.mUrl);
-    req.mIsFileUrl = StartsWithNoCase(url, "file://");
-    if (!state.networkEnabled && !req.mIsFileUrl) {
+    req.mNeedsNetwork = NeedsNetwork(req.mUrl);
+    if (!state.networkEnabled && req.mNeedsNetwork) {
         req.Finish(WebRequestResult::ConnectionError, 0, "Network is switched off");
         req.RunCompleted();
         return false;
@@ -288,12 +304,36 @@ void WebRequestManager::SetNetworkEnabled(bool enabled) {
     Log::Info("[WebRequestManager] network switched off");
     std::vector<std::shared_ptr<WebRequest>> cut;
     for (const auto& [easy, request] : state.active) {
-        if (!request->mIsFileUrl) cut.push_back(request);
+        if (request->mNeedsNetwork) cut.push_back(request);
     }
     for (const std::shared_ptr<WebRequest>& request : cut) request->Abort();
 }
 
 bool WebRequestManager::IsNetworkEnabled() { return State().networkEnabled; }
+
+void WebRequestManager::SetRemoteFolders(const std::vector<std::string>& folders) {
+    std::vector<std::filesystem::path> normalised;
+    for (const std::string& folder : folders) {
+        if (!folder.empty()) normalised.push_back(Normalised(folder));
+    }
+    State().remoteFolders = std::move(normalised);
+}
+
+std::vector<std::string> WebRequestManager::RemoteFolders() {
+    std::vector<std::string> out;
+    for (const std::filesystem::path& p : State().remoteFolders) out.push_back(p.string());
+    return out;
+}
+
+bool WebRequestManager::NeedsNetwork(const std::string& url) {
+    if (StartsWithNoCase(url, "jar:file://")) return false;  // the package itself
+    if (!StartsWithNoCase(url, "file://")) return true;
+    const std::filesystem::path path = Normalised(std::string_view(url).substr(7));
+    for (const std::filesystem::path& folder : State().remoteFolders) {
+        if (IsInside(path, folder)) return true;
+    }
+    return false;
+}
 
 void WebRequestManager::SetRequestObserver(RequestObserver observer) { State().observer = std::move(observer); }
 

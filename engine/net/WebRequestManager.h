@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -17,9 +18,20 @@ public:
 
     /// Advances all transfers without waiting, then finishes the completed ones and runs their callbacks.
     static void Poll();
-    /// Switches the network on or off; while off, requests for anything but file:// fail at once as
-    /// ConnectionError, and switching off aborts the running ones.
+    /// Switches the network on or off; while off, every request that needs the network fails at once
+    /// as ConnectionError, and switching off aborts the running ones. Only the package (the
+    /// "jar:file://" form) and file:// addresses outside the remote folders do without the network.
     static void SetNetworkEnabled(bool enabled);
+    /// Sets the folders that stand for remote machines although they are reached through file:// (the
+    /// desktop's content server and probe folders): requests into them need the network like http and
+    /// https do. Replaces the earlier list; an empty list leaves every file:// address local. A folder
+    /// is compared whole, segment by segment, after "." and ".." are resolved.
+    static void SetRemoteFolders(const std::vector<std::string>& folders);
+    /// The remote folders in use, normalised.
+    static std::vector<std::string> RemoteFolders();
+    /// True when a request for `url` needs the network (http, https, or a file:// address inside a
+    /// remote folder).
+    static bool NeedsNetwork(const std::string& url);
     /// Whether the network is switched on (the default).
     static bool IsNetworkEnabled();
     /// Sets (or clears, with an empty function) the observer of sent requests.

@@ -80,6 +80,7 @@ protected:
     void TearDown() override {
         WebRequestManager::AbortAll();
         WebRequestManager::SetNetworkEnabled(true);
+        WebRequestManager::SetRemoteFolders({});
         WebRequestManager::SetRequestObserver({});
         mServer->Stop();
         EXPECT_EQ(WebRequestManager::ActiveCount(), 0u);
@@ -404,6 +405,65 @@ TEST_F(WebRequestTest, NetworkSwitchRefusesHttpAtOnceButKeepsFilesAndRecordsEver
         "GET " + mServer->Url("/big.bin"), "HEAD " + mServer->Url("/small.txt"), "GET " + FileUrl("small.txt"),
         "GET " + mServer->Url("/small.txt")};
     EXPECT_EQ(seen, want);
+}
+
+// The desktop's content server and probe are folders that stand for other machines: switching the
+// network off takes them away, while the package and every other local file keep opening.
+TEST_F(WebRequestTest, NetworkSwitchTakesTheRemoteFoldersAwayToo) {
+    fs::create_directories(mDir / "server" / "scenes");
+    fs::create_directories(mDir / "serverside");
+    fs::create_directories(mDir / "assets");
+    WriteFile(mDir / "server" / "scenes" / "lvl", kSmall);
+    WriteFile(mDir / "serverside" / "lvl", kSmall);
+    WriteFile(mDir / "assets" / "lvl", kSmall);
+    WebRequestManager::SetRemoteFolders({(mDir / "server").string() + "/", ""});
+    EXPECT_EQ(WebRequestManager::RemoteFolders(), std::vector<std::string>{(mDir / "server").string()});
+
+    struct Case {
+        std::string url;
+        bool needsNetwork;
+    };
+    const std::string root = mDir.string();
+    const std::vector<Case> cases = {
+        {"file://" + root + "/server/scenes/lvl", true},
+        {"file://" + root + "/server", true},
+        {"file://" + root + "/server/", true},
+        {"file://" + root + "/assets/../server/scenes/lvl", true},  // ".." cannot step around it
+        {"file://" + root + "//server/./scenes/lvl", true},
+        {"file://" + root + "/serverside/lvl", false},  // a folder of a longer name is another folder
+        {"file://" + root + "/assets/lvl", false},
+        {"file://" + root + "/server/../assets/lvl", false},
+        {"jar:file://" + root + "/server!/scenes/lvl", false},  // the package form is the package
+        {mServer->Url("/small.txt"), true},
+        {"https://example.com/x", true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(WebRequestManager::NeedsNetwork(c.url), c.needsNetwork) << c.url;
+
+    WebRequestManager::SetNetworkEnabled(false);
+    for (const Case& c : cases) {
+        if (c.url.rfind("http", 0) == 0) continue;
+        SCOPED_TRACE(c.url);
+        auto request = WebRequest::Get(c.url);
+        request->SendWebRequest();
+        if (c.needsNetwork) {
+            EXPECT_TRUE(request->IsDone()) << "refused at once, no frame needed";
+            EXPECT_EQ(request->Result(), WebRequestResult::ConnectionError);
+            EXPECT_EQ(request->Error(), "Network is switched off");
+        } else {
+            ASSERT_TRUE(RunToEnd(*request));
+            EXPECT_EQ(request->Result(), WebRequestResult::Success);
+            EXPECT_EQ(request->Data(), kSmall);
+        }
+    }
+    WebRequestManager::SetNetworkEnabled(true);
+    auto back = WebRequest::Get("file://" + root + "/server/scenes/lvl");
+    back->SendWebRequest();
+    ASSERT_TRUE(RunToEnd(*back));
+    EXPECT_EQ(back->Result(), WebRequestResult::Success);
+
+    // Without remote folders every file:// address is local again.
+    WebRequestManager::SetRemoteFolders({});
+    EXPECT_FALSE(WebRequestManager::NeedsNetwork("file://" + root + "/server/scenes/lvl"));
 }
 
 TEST_F(WebRequestTest, AbortMidwayEndsOnceAndReleasesTheTransfer) {
