@@ -4,14 +4,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "ScreenObjects.h"
 #include "engine/backends/headless/HeadlessBackend.h"
-#include "engine/core/World.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
-#include "engine/net/WebRequestManager.h"
-#include "engine/render/Screen.h"
-#include "engine/time/Clock.h"
 #include "engine/time/Time.h"
 #include "engine/ui/UIQuery.h"
 
@@ -24,7 +21,6 @@ namespace quarrow {
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
-constexpr double kDefaultLimit = 60.0;
 
 }  // namespace
 
@@ -43,11 +39,17 @@ ScenarioDriver::~ScenarioDriver() {
     if (mEvents) std::fclose(mEvents);
 }
 
+std::string ScenarioDriver::SecondsText(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g s", seconds);
+    return text;
+}
+
 double ScenarioDriver::Now() const { return mState.secondsBefore + Time::RealtimeSinceStartup(); }
 
 void ScenarioDriver::RecordEvent(const std::string& sink, const std::string& call, const std::string& name,
                                  const std::string& paramsJson) {
-    if (call == "event" && mCollecting) mDelivered.push_back(name);
+    if (mCollecting) mDelivered.push_back({sink, call, name});
     if (!mEvents) return;
     nlohmann::ordered_json line{{"t", std::round(Now() * 1000.0) / 1000.0}, {"run", mState.run}, {"sink", sink}, {"call", call}, {"name", name}};
     auto params = nlohmann::ordered_json::parse(paramsJson.empty() ? "{}" : paramsJson, nullptr, false);
@@ -67,15 +69,6 @@ bool ScenarioDriver::RunUntil(const std::function<bool()>& done, double limitSec
     }
     return true;
 }
-
-namespace {
-
-// Screen fractions from the top-left to pointer pixels from the bottom-left.
-Vector2 FromFractions(double x, double y) {
-    return {static_cast<float>(x * Screen::Width()), static_cast<float>((1.0 - y) * Screen::Height())};
-}
-
-}  // namespace
 
 bool ScenarioDriver::Stroke(const std::vector<Vector2>& points, std::string& why) {
     if (points.empty()) {
@@ -127,113 +120,67 @@ bool ScenarioDriver::Tap(const std::string& name, std::string& why) {
     return true;
 }
 
-bool ScenarioDriver::Execute(const ScriptCommand& cmd, std::string& why) {
-    const std::string& v = cmd.verb;
-    const auto& a = cmd.args;
-    auto limit = [&](std::size_t index) { return a.size() > index ? *ScenarioScript::ParseDuration(a[index]) : kDefaultLimit; };
-    if (v == "wait") {
-        const double seconds = *ScenarioScript::ParseDuration(a[0]);
-        const double end = Time::RealtimeSinceStartup() + seconds - 1e-9;
-        while (Time::RealtimeSinceStartup() < end) Frame();
-        return true;
-    }
-    if (v == "frames") {
-        const auto n = static_cast<long long>(*ScenarioScript::ParseNumber(a[0]));
-        for (long long i = 0; i < n; ++i) Frame();
-        return true;
-    }
-    if (v == "until-event") {
-        mDelivered.clear();
-        const std::string name = a[0];
-        mCollecting = true;
-        const bool seen = RunUntil([&] { return std::find(mDelivered.begin(), mDelivered.end(), name) != mDelivered.end(); }, limit(1));
-        mCollecting = false;
-        mDelivered.clear();
-        if (seen) return true;
-        why = "event \"" + name + "\" was not delivered within " + std::to_string(static_cast<int>(limit(1))) + " s";
+bool ScenarioDriver::Type(const std::string& name, const std::string& text, std::string& why) {
+    ITextReceiver* receiver = ScreenObjects::TextReceiver(name);
+    if (!receiver) {
+        why = "no active object named \"" + name + "\" takes text";
         return false;
     }
-    if (v == "until-log") {
-        mLogLines.clear();
-        const std::string text = a[0];
-        auto seen = [&] {
-            for (const auto& l : mLogLines) {
-                if (l.find(text) != std::string::npos) return true;
-            }
-            return false;
-        };
-        mCollecting = true;
-        const bool found = RunUntil(seen, limit(1));
-        mCollecting = false;
-        mLogLines.clear();
-        if (found) return true;
-        why = "no log line containing \"" + text + "\" within " + std::to_string(static_cast<int>(limit(1))) + " s";
+    Input::SetTextFocus(receiver);
+    Input::QueueText(text);
+    Frame();
+    return true;
+}
+
+bool ScenarioDriver::Screenshot(const std::string& fileName, std::string& why) {
+    if (mBackend.Screenshot(mOutDir + "/" + fileName + ".png")) return true;
+    why = "the screenshot could not be written";
+    return false;
+}
+
+bool ScenarioDriver::Restart(std::string& why) {
+    if (!mRestarter) {
+        why = "restart is not available here";
         return false;
     }
-    if (v == "until-level" || v == "expect-level") {
-        if (!mHooks.currentLevel || !mHooks.levelAcceptsStrokes) {
-            why = "the game does not report its level yet";
-            return false;
-        }
-        const int level = static_cast<int>(*ScenarioScript::ParseNumber(a[0]));
-        if (v == "expect-level") {
-            if (mHooks.currentLevel() == level) return true;
-            why = "the level is " + std::to_string(mHooks.currentLevel()) + ", not " + a[0];
-            return false;
-        }
-        if (RunUntil([&] { return mHooks.currentLevel() == level && mHooks.levelAcceptsStrokes(); }, limit(1))) return true;
-        why = "level " + a[0] + " did not accept strokes within " + std::to_string(static_cast<int>(limit(1))) +
-              " s (the level is " + std::to_string(mHooks.currentLevel()) + ")";
-        return false;
-    }
-    if (v == "tap") return Tap(a[0], why);
-    if (v == "down" || v == "move") {
-        Input::QueuePointer(FromFractions(*ScenarioScript::ParseNumber(a[0]), *ScenarioScript::ParseNumber(a[1])), true);
-        Frame();
-        return true;
-    }
-    if (v == "up") {
-        Input::QueuePointer(Input::PointerPosition(), false);
-        Frame();
-        return true;
-    }
-    if (v == "solve" || v == "miss") {
-        const auto& hook = v == "solve" ? mHooks.solveStroke : mHooks.missStroke;
-        if (!hook) {
-            why = "the game offers no " + v + " stroke yet";
-            return false;
-        }
-        return Stroke(hook(), why);
-    }
-    if (v == "focus") {
-        World::SendApplicationFocus(a[0] == "gain");
-        return true;
-    }
-    if (v == "pause" || v == "resume") {
-        World::SendApplicationPause(v == "pause");
-        return true;
-    }
-    if (v == "clock") {
-        Clock::AdvanceSeconds(*ScenarioScript::ParseDuration(a[0].substr(1)));
-        return true;
-    }
-    if (v == "net") {
-        WebRequestManager::SetNetworkEnabled(a[0] == "on");
-        return true;
-    }
-    if (v == "screenshot") {
-        if (mBackend.Screenshot(mOutDir + "/" + a[0] + ".png")) return true;
-        why = "the screenshot could not be written";
-        return false;
-    }
-    if (v == "ad") {
-        if (!mHooks.answerAd) {
-            why = "the game shows no ads yet";
-            return false;
-        }
-        return mHooks.answerAd(a[0], why);
-    }
-    why = "command \"" + v + "\" is not handled";
+    RunState next{mState.run + 1, Now(), mCurrent + 1};
+    mRestarter(next);  // does not return when it works
+    why = "the process could not be restarted";
+    return false;
+}
+
+void ScenarioDriver::Wait(double seconds) {
+    const double end = Time::RealtimeSinceStartup() + seconds - 1e-9;
+    while (Time::RealtimeSinceStartup() < end) Frame();
+}
+
+bool ScenarioDriver::WaitForEvent(const EventPattern& pattern, double limitSeconds, std::string& why) {
+    mDelivered.clear();
+    mCollecting = true;
+    const bool seen = RunUntil(
+        [&] {
+            return std::any_of(mDelivered.begin(), mDelivered.end(),
+                               [&](const Delivered& d) { return pattern.Matches(d.sink, d.call, d.name); });
+        },
+        limitSeconds);
+    mCollecting = false;
+    mDelivered.clear();
+    if (seen) return true;
+    why = "event \"" + pattern.Text() + "\" was not delivered within " + SecondsText(limitSeconds);
+    return false;
+}
+
+bool ScenarioDriver::WaitForLog(const std::string& text, double limitSeconds, std::string& why) {
+    mLogLines.clear();
+    auto seen = [&] {
+        return std::any_of(mLogLines.begin(), mLogLines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    };
+    mCollecting = true;
+    const bool found = RunUntil(seen, limitSeconds);
+    mCollecting = false;
+    mLogLines.clear();
+    if (found) return true;
+    why = "no log line containing \"" + text + "\" within " + SecondsText(limitSeconds);
     return false;
 }
 
@@ -241,18 +188,10 @@ int ScenarioDriver::Run(const ScenarioScript& script, std::string& error) {
     const auto& commands = script.Commands();
     for (std::size_t i = mState.firstCommand; i < commands.size(); ++i) {
         const ScriptCommand& cmd = commands[i];
-        if (cmd.verb == "restart") {
-            if (!mRestarter) {
-                error = "script line " + std::to_string(cmd.line) + ": restart is not available here";
-                return 1;
-            }
-            RunState next{mState.run + 1, Now(), i + 1};
-            mRestarter(next);  // does not return when it works
-            error = "script line " + std::to_string(cmd.line) + ": the process could not be restarted";
-            return 1;
-        }
+        mCurrent = i;
         std::string why;
-        if (!Execute(cmd, why)) {
+        if (!cmd.run) why = "command \"" + cmd.verb + "\" has nothing to run";
+        if (!cmd.run || !cmd.run(*this, why)) {
             error = "script line " + std::to_string(cmd.line) + ": " + why;
             return 1;
         }

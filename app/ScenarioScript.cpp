@@ -1,40 +1,65 @@
 #include "ScenarioScript.h"
 
 #include <cmath>
-#include <map>
 #include <sstream>
+#include <string_view>
+
+#include "ScenarioVerbs.h"
 
 namespace quarrow {
 
 namespace {
 
-struct Arity {
-    std::size_t min;
-    std::size_t max;
-};
-
-// Verbs whose last argument is free text (until-log) keep the rest of the line as one argument.
-const std::map<std::string, Arity>& Verbs() {
-    static const std::map<std::string, Arity> verbs{
-        {"wait", {1, 1}},       {"frames", {1, 1}},      {"until-event", {1, 2}}, {"until-log", {1, 2}},
-        {"until-level", {1, 2}}, {"tap", {1, 1}},         {"down", {2, 2}},        {"move", {2, 2}},
-        {"up", {0, 0}},          {"solve", {0, 0}},       {"miss", {0, 0}},        {"focus", {1, 1}},
-        {"pause", {0, 0}},       {"resume", {0, 0}},      {"clock", {1, 1}},       {"restart", {0, 0}},
-        {"net", {1, 1}},         {"screenshot", {1, 1}},  {"expect-level", {1, 1}}, {"ad", {1, 1}},
-    };
-    return verbs;
-}
-
-bool SafeName(const std::string& s) {
-    if (s.empty() || s.size() > 100) return false;
-    for (char c : s) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
-        if (!ok) return false;
-    }
-    return s.front() != '.';
-}
-
 std::string Fail(int line, const std::string& why) { return "script line " + std::to_string(line) + ": " + why; }
+
+bool Blank(char c) { return c == ' ' || c == '\t'; }
+
+std::string Trimmed(std::string_view s) {
+    while (!s.empty() && Blank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && Blank(s.back())) s.remove_suffix(1);
+    return std::string(s);
+}
+
+// The next word of `rest` (moving `rest` past it); empty at the end.
+std::string NextWord(std::string_view& rest) {
+    while (!rest.empty() && Blank(rest.front())) rest.remove_prefix(1);
+    std::size_t n = 0;
+    while (n < rest.size() && !Blank(rest[n])) ++n;
+    std::string word(rest.substr(0, n));
+    rest.remove_prefix(n);
+    return word;
+}
+
+// The arguments of a line after its verb, split as the verb's row says.
+std::vector<std::string> SplitArgs(const ScenarioVerb& row, std::string_view rest) {
+    std::vector<std::string> args;
+    switch (row.layout) {
+    case ScenarioVerb::Layout::Words:
+        for (std::string w = NextWord(rest); !w.empty(); w = NextWord(rest)) args.push_back(std::move(w));
+        break;
+    case ScenarioVerb::Layout::RestOfLine:
+        for (std::size_t i = 0; i + 1 < row.maxArgs; ++i) {
+            std::string w = NextWord(rest);
+            if (w.empty()) break;
+            args.push_back(std::move(w));
+        }
+        if (std::string text = Trimmed(rest); !text.empty()) args.push_back(std::move(text));
+        break;
+    case ScenarioVerb::Layout::TextThenLimit: {
+        // TEXT [S]: the text may hold blanks; a trailing number is the limit.
+        const std::string text = Trimmed(rest);
+        std::size_t space = text.size();
+        while (space > 0 && !Blank(text[space - 1])) --space;
+        if (space > 0 && ScenarioScript::ParseNumber(text.substr(space))) {
+            args = {Trimmed(std::string_view(text).substr(0, space)), text.substr(space)};
+        } else if (!text.empty()) {
+            args = {text};
+        }
+        break;
+    }
+    }
+    return args;
+}
 
 }  // namespace
 
@@ -73,72 +98,30 @@ std::optional<ScenarioScript> ScenarioScript::Parse(const std::string& text, std
     while (std::getline(in, raw)) {
         ++lineNo;
         if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-        const std::size_t hash = raw.find('#');
-        std::string line = hash == std::string::npos ? raw : raw.substr(0, hash);
-        std::istringstream words(line);
+        std::string_view rest(raw);
+        rest = rest.substr(0, rest.find('#'));
         ScriptCommand cmd;
         cmd.line = lineNo;
-        if (!(words >> cmd.verb)) continue;
-        auto verb = Verbs().find(cmd.verb);
-        if (verb == Verbs().end()) {
+        cmd.verb = NextWord(rest);
+        if (cmd.verb.empty()) continue;
+        const ScenarioVerb* row = ScenarioVerbs::Find(cmd.verb);
+        if (!row) {
             error = Fail(lineNo, "unknown command \"" + cmd.verb + "\"");
             return std::nullopt;
         }
-        if (cmd.verb == "until-log") {
-            // until-log TEXT [S]: the text may hold blanks; a trailing number is the limit.
-            std::string rest;
-            std::getline(words, rest);
-            while (!rest.empty() && rest.front() == ' ') rest.erase(rest.begin());
-            while (!rest.empty() && rest.back() == ' ') rest.pop_back();
-            const std::size_t space = rest.rfind(' ');
-            if (space != std::string::npos && ParseNumber(rest.substr(space + 1))) {
-                cmd.args = {rest.substr(0, space), rest.substr(space + 1)};
-            } else if (!rest.empty()) {
-                cmd.args = {rest};
-            }
-        } else {
-            std::string w;
-            while (words >> w) cmd.args.push_back(w);
-        }
-        if (cmd.args.size() < verb->second.min || cmd.args.size() > verb->second.max) {
-            error = Fail(lineNo, cmd.verb + " takes " + std::to_string(verb->second.min) +
-                                     (verb->second.max != verb->second.min ? " to " + std::to_string(verb->second.max) : "") +
-                                     " argument(s)");
+        cmd.args = SplitArgs(*row, rest);
+        if (cmd.args.size() < row->minArgs || cmd.args.size() > row->maxArgs) {
+            error = Fail(lineNo, cmd.verb + " takes " + std::to_string(row->minArgs) +
+                                     (row->maxArgs != row->minArgs ? " to " + std::to_string(row->maxArgs) : "") + " argument(s)");
             return std::nullopt;
         }
-        auto need = [&](std::size_t i, bool ok, const char* what) {
-            if (!ok) error = Fail(lineNo, cmd.verb + ": \"" + cmd.args[i] + "\" is not " + what);
-            return ok;
-        };
-        const std::string& v = cmd.verb;
-        bool ok = true;
-        if (v == "wait") ok = need(0, ParseDuration(cmd.args[0]).has_value(), "a duration");
-        if (v == "frames" || v == "expect-level") {
-            auto n = ParseNumber(cmd.args[0]);
-            ok = need(0, n && *n >= 0 && std::floor(*n) == *n, "a whole number");
+        std::string why;
+        auto run = row->bind(cmd.args, why);
+        if (!run) {
+            error = Fail(lineNo, why);
+            return std::nullopt;
         }
-        if (v == "until-level") {
-            auto n = ParseNumber(cmd.args[0]);
-            ok = need(0, n && *n >= 1 && std::floor(*n) == *n, "a level number");
-        }
-        if ((v == "until-event" || v == "until-level" || v == "until-log") && ok && cmd.args.size() == 2) {
-            ok = need(1, ParseDuration(cmd.args[1]).has_value(), "a number of seconds");
-        }
-        if (v == "down" || v == "move") {
-            for (std::size_t i = 0; i < 2 && ok; ++i) {
-                auto f = ParseNumber(cmd.args[i]);
-                ok = need(i, f && *f >= 0 && *f <= 1, "a screen fraction 0..1");
-            }
-        }
-        if (v == "focus") ok = need(0, cmd.args[0] == "lose" || cmd.args[0] == "gain", "lose or gain");
-        if (v == "net") ok = need(0, cmd.args[0] == "off" || cmd.args[0] == "on", "off or on");
-        if (v == "ad") ok = need(0, cmd.args[0] == "watch" || cmd.args[0] == "cancel" || cmd.args[0] == "click", "watch, cancel or click");
-        if (v == "clock") {
-            ok = need(0, cmd.args[0].size() > 1 && cmd.args[0][0] == '+' && ParseDuration(cmd.args[0].substr(1)).has_value(),
-                      "a forward move like +90s, +30m, +24h, +7d");
-        }
-        if (v == "screenshot") ok = need(0, SafeName(cmd.args[0]), "a plain file name (letters, digits, _ - .)");
-        if (!ok) return std::nullopt;
+        cmd.run = std::move(*run);
         script.mCommands.push_back(std::move(cmd));
     }
     return script;

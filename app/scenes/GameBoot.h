@@ -15,6 +15,9 @@ public:
     static void Stop();
     /// Registers every game component type and both scenes (idempotent).
     static void RegisterAll();
+    /// Tells the web requests which file:// folders of the build settings (content server, probe)
+    /// stand for remote machines, so that `net off` takes them away too.
+    static void MarkRemoteFolders();
 };
 
 }  // namespace quarrow
