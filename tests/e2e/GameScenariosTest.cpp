@@ -66,14 +66,16 @@ public:
     fs::path DataDir() const { return mRoot / "data"; }
     fs::path OutDir() const { return mRoot / "out"; }
     fs::path SettingsFile() const { return mRoot / "settings.json"; }
+    /// Runs from now on with the build settings the game ships (no --settings file).
+    void UseShippedSettings() { mShippedSettings = true; }
     bool Ready() const { return !mRoot.empty() && mServer.Port() > 0; }
     int Probes() const { return mServer.RequestCount("/probe"); }
 
     // Runs the game with the common options followed by `extra`; kills it after `limitSeconds`.
     Outcome Run(const std::vector<std::string>& extra, int limitSeconds = 240, const std::string& clock = kClock) const {
         std::vector<std::string> args{QUARROW_EXE, "--headless", "--data-dir", DataDir().string(), "--out",
-                                      OutDir().string(), "--settings", SettingsFile().string(), "--clock", clock,
-                                      "--seed", "7"};
+                                      OutDir().string(), "--clock", clock, "--seed", "7"};
+        if (!mShippedSettings) args.insert(args.end(), {"--settings", SettingsFile().string()});
         args.insert(args.end(), extra.begin(), extra.end());
         const fs::path outFile = mRoot / "stdout.txt", errFile = mRoot / "stderr.txt";
         Outcome o;
@@ -132,6 +134,7 @@ public:
 private:
     fs::path mRoot;
     quarrow::test::TestHttpServer mServer;
+    bool mShippedSettings = false;
 };
 
 std::string Describe(const Outcome& o) { return "exit " + std::to_string(o.status) + "\nstdout:\n" + o.out + "\nstderr:\n" + o.err; }
@@ -352,6 +355,93 @@ TEST(GameScenarios, AutoplayFailsWithAReasonWhenALevelNeverComes) {
     EXPECT_EQ(Count(o.err, "\n"), 1u) << o.err;
     EXPECT_NE(o.out.find("level 15 \"lvl_015_"), std::string::npos) << o.out;
     EXPECT_NE(o.out.find("autoplay: 15 of 16 levels solved"), std::string::npos) << o.out;
+    EXPECT_EQ(game.State()["level"], 16);
+}
+
+// The scenario verbs that look at the running game: the event of one sink, the screen, the stored
+// preferences, the objects of the level, and the back action, which with no popup open does nothing.
+TEST(GameScenarios, ScenarioVerbsSeeTheScreenThePreferencesAndTheSinks) {
+    GameInstall game;
+    ASSERT_TRUE(game.Ready());
+    const Outcome o = game.RunScript(
+        "until-event appmetrica:level_start 60\n"
+        "until-level 1\n"
+        "expect-count circle_id1 1    # the level's one target, a world object\n"
+        "expect-pref savedata_gameplay_showed 1\n"
+        "expect-pref savedata_gdpr_accepted_never absent\n"
+        "expect-hidden NextButton\n"
+        "back\n"
+        "wait 1\n"
+        "until-level 1 1\n"
+        "solve\n"
+        "until-visible NextButton\n"
+        "expect-visible NextButton\n"
+        "expect-pref bernlow_quarrow_level 2\n"
+        "tap NextButton\n"
+        "until-event appmetrica:level_start\n"
+        "until-level 2\n"
+        "expect-count circle_id1 1\n");
+    ASSERT_EQ(o.status, 0) << Describe(o);
+    std::vector<int> started;
+    for (const json& e : game.Events()) {
+        if (e.value("call", "") == "event" && e.value("name", "") == "level_start") started.push_back(e["params"].value("level_number", 0));
+    }
+    EXPECT_EQ(started, (std::vector<int>{1, 2})) << "back on level 1 neither left the level nor ended the game";
+    EXPECT_EQ(game.State()["level"], 2);
+
+    // A check that does not hold names its line and what it found.
+    const Outcome wrong = game.RunScript("until-level 2\nexpect-pref bernlow_quarrow_level 7\n");
+    EXPECT_EQ(wrong.status, 1);
+    EXPECT_EQ(wrong.err, "script line 2: preference \"bernlow_quarrow_level\" is \"2\", not \"7\"\n");
+}
+
+// With the settings the game ships, the content server and the probe are folders reached through
+// file://; they stand for other machines, so `net off` takes them away: the next level that is not on
+// disk holds the game with the need-load popup, reported as offline. The package's levels still open.
+TEST(GameScenarios, NetOffTakesTheShippedContentServerAndProbeAway) {
+    GameInstall game;
+    ASSERT_TRUE(game.Ready());
+    // An install at level 15 that has downloaded nothing: its earlier runs found no content server.
+    const fs::path empty = game.DataDir().parent_path() / "empty-server";
+    fs::create_directories(empty);
+    std::ofstream(game.SettingsFile(), std::ios::trunc)
+        << json{{"webpath", "file://" + empty.string()}, {"echoServer", "http://127.0.0.1:9/probe"}}.dump();
+    const Outcome setup = game.Run({"--autoplay", "14"}, 280);
+    ASSERT_EQ(setup.status, 0) << Describe(setup);
+    ASSERT_EQ(game.State()["level"], 15);
+    const fs::path downloads = game.DataDir() / "brenlow_tavelin_dlc" / "bundles" / "scenes";
+    ASSERT_FALSE(fs::exists(downloads / "lvl_016_cat"));
+
+    game.UseShippedSettings();
+    const Outcome o = game.RunScript(
+        "net off\n"
+        "until-level 15\n"
+        "solve\n"
+        "until-visible NextButton\n"
+        "tap NextButton\n"
+        "until-visible OkButton 30\n"
+        "expect-visible NeedLoadLevelPopup\n"
+        "until-event check_internet_popup 100\n"
+        "expect-level 16\n"
+        "tap OkButton   # one more try, still offline\n"
+        "until-visible OkButton 30\n"
+        "net on         # the download queue fetches the level and the popup lets the game go on\n"
+        "until-level 16 60\n"
+        "expect-hidden NeedLoadLevelPopup\n");
+    ASSERT_EQ(o.status, 0) << Describe(o);
+    std::vector<json> popups;
+    for (const json& e : game.Events()) {
+        if (e.value("name", "") == "check_internet_popup") popups.push_back(e);
+    }
+    ASSERT_EQ(popups.size(), 1u);
+    EXPECT_EQ(popups[0]["params"].value("level_number", 0), 16);
+    EXPECT_EQ(popups[0]["params"].value("connection", true), false);
+    const std::string log = game.Log();
+    const std::string server = std::string("file://") + QUARROW_SOURCE_DIR + "/server/StreamingAssets/Android/bundles/scenes/lvl_016_cat";
+    EXPECT_NE(log.find(server + "; error = Network is switched off"), std::string::npos) << log;
+    EXPECT_NE(log.find("jar:file://" + std::string(QUARROW_SOURCE_DIR) + "!/assets/bundles/scenes/lvl_015_"), std::string::npos)
+        << "level 15 opened from the package while the network was off";
+    EXPECT_TRUE(fs::exists(downloads / "lvl_016_cat")) << "with the network back the level was downloaded";
     EXPECT_EQ(game.State()["level"], 16);
 }
 
