@@ -19,7 +19,7 @@
 #include "engine/app/Application.h"
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/core/Behaviour.h"
-#include "engine/core/EngineModules.h"
+#include "engine/modules/EngineModules.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
