@@ -6,6 +6,7 @@
 
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Object.h"
+#include "engine/events/EventSource.h"
 #include "engine/time/Time.h"
 
 namespace engine {
@@ -26,7 +27,7 @@ struct InputState {
     std::vector<PointerEvent> queuedPointer;
     std::vector<QueuedKey> queuedKeys;
     std::string queuedText;
-    Event<const KeyEvent&> onKey;
+    EventSource<const KeyEvent&> onKey;
     ITextReceiver* textFocus = nullptr;
     ObjectId textFocusId;  // set when the focus is an engine object, whose end ends the focus
     std::vector<PointerEvent> frameEvents;

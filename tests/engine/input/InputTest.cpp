@@ -68,11 +68,13 @@ public:
     }
 
 protected:
-    void Awake() override { Input::OnKeyEvent().Add(this, &TextSink::OnKey); }
+    void Awake() override { mKeys = Input::OnKeyEvent().Connect(this, &TextSink::OnKey); }
     void OnDestroy() override {
-        Input::OnKeyEvent().Remove(this, &TextSink::OnKey);
         if (clearsFocus) Input::ClearTextFocus(this);
     }
+
+private:
+    EventConnection mKeys;
 };
 
 // A receiver that is no engine object: it must clear the focus itself.
