@@ -13,14 +13,10 @@
 #include "services/DLCLoadSceneWorker.h"
 #include "services/FileUtils.h"
 #include "services/SourceLoader.h"
-#include "ui/NeedLoadLevelScreen.h"
-#include "ui/PreloaderScreen.h"
-#include "ui/UIManager.h"
 
 namespace brenlow::services {
 
 using game::GlobalGameData;
-using ui::UIManager;
 
 DLCLoader* DLCLoader::sInstance = nullptr;
 
@@ -35,10 +31,22 @@ struct Flag {
     bool operator()() const { return *set; }
 };
 
-// Seconds between OK attempts when no popup exists to wait on (a scene built without the interface).
+// Seconds between OK attempts when no popup is registered to wait on (a scene built without the interface).
 constexpr double kNoPopupAttemptWait = 1.0;
 
 }  // namespace
+
+void DLCLoader::SetNeedLoadPopup(INeedLoadPopup* popup) {
+    sNeedLoadPopup = InterfaceRef<INeedLoadPopup>(popup);
+    if (popup && !sNeedLoadPopup.Get())
+        engine::Log::Error("[DLCLoader] the need-load popup must be a component; not registered");
+}
+
+void DLCLoader::SetProgressView(IDownloadProgressView* view) {
+    sProgressView = InterfaceRef<IDownloadProgressView>(view);
+    if (view && !sProgressView.Get())
+        engine::Log::Error("[DLCLoader] the progress view must be a component; not registered");
+}
 
 int DLCLoader::LoopRelativeLevel(int level) {
     return level - GlobalGameData::MaxLoopLevel() * (GlobalGameData::CurrentLevelLoop() - 1);
@@ -112,21 +120,21 @@ void DLCLoader::CheckNeedLoadSceneLogic(int level, std::function<void()> complet
 
 void DLCLoader::onLoadProgress(int level, float progress) {
     if (level != mProgressLevel) return;
-    if (ui::PreloaderScreen* preloader = UIManager::GetPreloaderScreen())
-        preloader->SetProgressValue(static_cast<int>(std::nearbyint(progress * 100.0f)));
+    if (IDownloadProgressView* view = ProgressView())
+        view->SetProgressValue(static_cast<int>(std::nearbyint(progress * 100.0f)));
 }
 
 engine::Routine DLCLoader::needLoadRoutine(int level, std::function<void()> complete) {
     engine::Log::Info("[DLCLoader] level " + std::to_string(level) + " needs its scene downloaded");
     mProgressLevel = level;
     Flag ok;
-    if (ui::NeedLoadLevelScreen* popup = UIManager::GetNeedLoadLevelScreen()) {
+    if (INeedLoadPopup* popup = NeedLoadPopup()) {
         popup->ShowForDLC(ok.Setter());
         co_await engine::WaitUntil(ok);
     }
     while (true) {
         Flag shrunk;
-        if (ui::NeedLoadLevelScreen* popup = UIManager::GetNeedLoadLevelScreen())
+        if (INeedLoadPopup* popup = NeedLoadPopup())
             popup->HideWindowOnly(shrunk.Setter());
         else
             shrunk.Setter()();
@@ -136,14 +144,14 @@ engine::Routine DLCLoader::needLoadRoutine(int level, std::function<void()> comp
         DLCLoadSceneWorker::OnLoadProgressChangedEvent.Remove(&mProgressLevel);
         DLCLoadSceneWorker::OnLoadProgressChangedEvent.Add(
             &mProgressLevel, [this](int l, float p) { onLoadProgress(l, p); });
-        if (ui::PreloaderScreen* preloader = UIManager::GetPreloaderScreen()) preloader->ShowProgress(0, -1);
+        if (IDownloadProgressView* preloader = ProgressView()) preloader->ShowProgress(0, -1);
         if (!DLCLoadSceneWorker::IsSceneOnDisk(level)) {
             Flag reported;
             DLCLoadSceneWorker::DownloadBundle(level, [done = reported.Setter()](bool) { done(); });
             co_await engine::WaitUntil(reported);
         }
         Flag preloaderHidden;
-        if (ui::PreloaderScreen* preloader = UIManager::GetPreloaderScreen())
+        if (IDownloadProgressView* preloader = ProgressView())
             preloader->Hide(preloaderHidden.Setter());
         else
             preloaderHidden.Setter()();
@@ -151,7 +159,7 @@ engine::Routine DLCLoader::needLoadRoutine(int level, std::function<void()> comp
         if (DLCLoadSceneWorker::IsSceneOnDisk(level)) break;
 
         Flag again;
-        if (ui::NeedLoadLevelScreen* popup = UIManager::GetNeedLoadLevelScreen()) {
+        if (INeedLoadPopup* popup = NeedLoadPopup()) {
             popup->ShowWindowOnly(again.Setter());
             co_await engine::WaitUntil(again);
         } else {
@@ -162,7 +170,7 @@ engine::Routine DLCLoader::needLoadRoutine(int level, std::function<void()> comp
     DLCLoadSceneWorker::OnLoadProgressChangedEvent.Remove(&mProgressLevel);
     mProgressLevel = 0;
     Flag hidden;
-    if (ui::NeedLoadLevelScreen* popup = UIManager::GetNeedLoadLevelScreen())
+    if (INeedLoadPopup* popup = NeedLoadPopup())
         popup->Hide(hidden.Setter());
     else
         hidden.Setter()();

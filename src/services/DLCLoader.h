@@ -6,6 +6,9 @@
 #include "engine/core/Behaviour.h"
 #include "engine/routines/Routine.h"
 #include "services/IDLCLoader.h"
+#include "services/IDownloadProgressView.h"
+#include "services/INeedLoadPopup.h"
+#include "services/InterfaceRef.h"
 
 namespace brenlow::services {
 
@@ -15,7 +18,8 @@ namespace brenlow::services {
 ///
 /// With B = DLC_ScenesBeginLoadAtLevel, C = DLC_ScenesToCache and A = DLC_ScenesToCacheAfterDLCLevel, a
 /// new level L queues nothing below B − C, from B − 1 on the levels L + 1 … L + A − 1, and always L + C.
-/// Everything is off unless DLC_Active is 1.
+/// Everything is off unless DLC_Active is 1. The interface registers the popup and the progress view
+/// it shows (SetNeedLoadPopup, SetProgressView); without them the loader waits a second per attempt.
 class DLCLoader : public engine::Behaviour, public IDLCLoader {
 public:
     /// The live instance, or null.
@@ -41,12 +45,25 @@ public:
     /// The level number within the current pass through the catalogue for absolute level `level`.
     static int LoopRelativeLevel(int level);
 
+    /// Registers the popup that holds the level loop while a scene must be downloaded (a component;
+    /// null: none). Held weakly: a destroyed popup reads as none.
+    static void SetNeedLoadPopup(INeedLoadPopup* popup);
+    /// Registers the view that shows a download's progress (a component; null: none), held weakly.
+    static void SetProgressView(IDownloadProgressView* view);
+    /// The registered popup, while it lives.
+    static INeedLoadPopup* NeedLoadPopup() { return sNeedLoadPopup.Get(); }
+    /// The registered progress view, while it lives.
+    static IDownloadProgressView* ProgressView() { return sProgressView.Get(); }
+
 protected:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
 
 private:
+    static inline InterfaceRef<INeedLoadPopup> sNeedLoadPopup;
+    static inline InterfaceRef<IDownloadProgressView> sProgressView;
+
     engine::Routine backgroundLoadRoutine();
     engine::Routine needLoadRoutine(int level, std::function<void()> complete);
     void onLoadProgress(int level, float progress);

@@ -16,7 +16,6 @@
 #include "engine/ui/Text.h"
 #include "game/state/BuildSettings.h"
 #include "localization/LocalizationManager.h"
-#include "ui/BoosterHintBtn.h"
 
 namespace brenlow::services {
 
@@ -69,18 +68,24 @@ void InternetChecker::UnregisterButton(engine::Button* button) {
     button->SetInteractable(true);
 }
 
-void InternetChecker::RegisterBoosterButton(ui::BoosterHintBtn* button) {
+void InternetChecker::RegisterBoosterButton(INetworkBoundButton* button) {
     if (!instance || !button) return;
+    InterfaceRef<INetworkBoundButton> ref(button);
+    // Held weakly through its component, so a destroyed button is never touched.
+    if (!ref.Get()) {
+        engine::Log::Error("[InternetChecker] a booster button must be a component; not registered");
+        return;
+    }
     auto& list = instance->boosterbtns;
-    if (std::any_of(list.begin(), list.end(), [button](const auto& r) { return r.Get() == button; })) return;
-    list.emplace_back(button);
+    if (std::any_of(list.begin(), list.end(), [button](const auto& r) { return r.Refers(button); })) return;
+    list.push_back(ref);
     if (!instance->internetAvailable) button->EnableBtn(false);
 }
 
-void InternetChecker::UnregisterBoosterButton(ui::BoosterHintBtn* button) {
+void InternetChecker::UnregisterBoosterButton(INetworkBoundButton* button) {
     if (!instance || !button) return;
     auto& list = instance->boosterbtns;
-    const auto it = std::find_if(list.begin(), list.end(), [button](const auto& r) { return r.Get() == button; });
+    const auto it = std::find_if(list.begin(), list.end(), [button](const auto& r) { return r.Refers(button); });
     if (it == list.end()) return;
     list.erase(it);
     if (!instance->internetAvailable) button->EnableBtn(true);
@@ -178,7 +183,7 @@ void InternetChecker::updateButtons(bool available) {
     for (auto& ref : btns)
         if (engine::Button* b = ref.Get()) b->SetInteractable(available);
     for (auto& ref : boosterbtns)
-        if (ui::BoosterHintBtn* b = ref.Get()) b->EnableBtn(available);
+        if (INetworkBoundButton* b = ref.Get()) b->EnableBtn(available);
 }
 
 void InternetChecker::prune() {

@@ -11,6 +11,8 @@
 #include "engine/math/Math.h"
 #include "engine/routines/RoutineHandle.h"
 #include "engine/tween/TweenRef.h"
+#include "services/INetworkBoundButton.h"
+#include "services/InterfaceRef.h"
 
 namespace engine {
 class Button;
@@ -18,10 +20,6 @@ class RectTransform;
 class Text;
 class WebRequest;
 }  // namespace engine
-
-namespace brenlow::ui {
-class BoosterHintBtn;
-}
 
 namespace brenlow::services {
 
@@ -66,10 +64,10 @@ public:
     static void RegisterButton(engine::Button* button);
     /// Makes `button` interactive again and forgets it; unknown buttons change nothing.
     static void UnregisterButton(engine::Button* button);
-    /// Holds one lock on `button` while offline; registering twice changes nothing.
-    static void RegisterBoosterButton(ui::BoosterHintBtn* button);
+    /// Holds one lock on `button` (a component) while offline; registering twice changes nothing.
+    static void RegisterBoosterButton(INetworkBoundButton* button);
     /// Releases the offline lock and forgets `button`; unknown buttons change nothing.
-    static void UnregisterBoosterButton(ui::BoosterHintBtn* button);
+    static void UnregisterBoosterButton(INetworkBoundButton* button);
 
     /// The panel's shown anchored position.
     engine::Vector2 DefPos() const { return defpos; }
@@ -99,7 +97,7 @@ private:
 
     bool internetAvailable = true;
     std::vector<engine::Ref<engine::Button>> btns;
-    std::vector<engine::Ref<ui::BoosterHintBtn>> boosterbtns;
+    std::vector<InterfaceRef<INetworkBoundButton>> boosterbtns;
     engine::Vector2 defpos{};
     engine::Vector2 hidePos{};
     std::int64_t mLastPanelShowTime = 0;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "services/INetworkBoundButton.h"
 
 namespace engine {
 class Button;
@@ -12,8 +13,8 @@ class Text;
 namespace brenlow::ui {
 
 /// The hint button of the top panel: shows the hint count in its badge, or the video badge at 0, and
-/// is interactable while nothing holds it locked.
-class BoosterHintBtn : public engine::Behaviour {
+/// is interactable while nothing holds it locked (the connectivity watch holds a lock while offline).
+class BoosterHintBtn : public engine::Behaviour, public services::INetworkBoundButton {
 public:
     /// The button.
     engine::Ref<engine::Button> btn;
@@ -25,7 +26,7 @@ public:
     engine::Ref<engine::Text> countText;
 
     /// Adds (enable false) or releases (enable true) one lock; interactable while no lock is held.
-    void EnableBtn(bool enable);
+    void EnableBtn(bool enable) override;
     /// Shows `newCount`: the number above 0, the video badge at 0, neither below.
     void onCountChanged(int newCount);
     /// Outstanding locks.

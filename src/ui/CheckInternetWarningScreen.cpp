@@ -2,27 +2,19 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "localization/LocalizationManager.h"
 #include "services/InternetChecker.h"
-#include "ui/NeedLoadLevelScreen.h"
+#include "ui/UILayout.h"
 
 namespace brenlow::ui {
 
-using services::InternetChecker;
-
-CheckInternetWarningScreen* CheckInternetWarningScreen::Build(engine::Transform* canvasRoot) {
-    NeedLoadLevelScreen::Parts parts = NeedLoadLevelScreen::BuildPopupParts(canvasRoot, "CheckInternetWarningPopup");
-    parts.title->SetText(localization::LocalizationManager::GetLoca("key_info_title"));
-    parts.descr->SetText(localization::LocalizationManager::GetLoca(InternetChecker::kNoInternetKey));
-    auto* screen = parts.root->AddComponent<CheckInternetWarningScreen>();
-    screen->backgroundFaderImg = parts.dimmer;
-    screen->windowRt = parts.window;
-    screen->isPopup = true;
-    screen->backFadeValue = 0.55f;
-    screen->okBtn = parts.ok;
+CheckInternetWarningScreen* CheckInternetWarningScreen::Build(engine::Transform* canvas, const std::string& object) {
+    using L = UILayout;
+    engine::GameObject* window = nullptr;
+    auto* screen = L::Popup<CheckInternetWarningScreen>(canvas, object, kWindowSize, window);
+    const LockLook look = BuildLockLook(*screen, window);
+    look.title->SetText(L::Loca("key_info_title"));
+    look.descr->SetText(L::Loca(services::InternetChecker::kNoInternetKey));
     return screen;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/Ref.h"
 #include "ui/ConnectionLockScreen.h"
 
@@ -15,8 +17,9 @@ namespace brenlow::ui {
 /// The level loop uses the need-load popup's lock form; this screen serves other callers.
 class CheckInternetWarningScreen : public ConnectionLockScreen {
 public:
-    /// Builds the screen under `canvasRoot` in the need-load popup's look.
-    static CheckInternetWarningScreen* Build(engine::Transform* canvasRoot);
+    /// Builds the screen (title, no-connection icon, text, "OkButton") under `canvas` in the need-load
+    /// popup's look, inactive.
+    static CheckInternetWarningScreen* Build(engine::Transform* canvas, const std::string& object);
 
     /// The lock: shows the screen and calls `onHideComplete` once the network is found, or calls it at
     /// once when the lock does not apply or the network is up.

@@ -6,12 +6,23 @@
 #include "game/state/GlobalGameData.h"
 #include "services/InternetChecker.h"
 #include "ui/PreloaderScreen.h"
+#include "ui/UILayout.h"
 #include "ui/UIManager.h"
 
 namespace brenlow::ui {
 
 using game::GlobalGameData;
 using services::InternetChecker;
+
+ConnectionLockScreen::LockLook ConnectionLockScreen::BuildLockLook(ConnectionLockScreen& screen, engine::GameObject* window) {
+    using L = UILayout;
+    LockLook look;
+    look.title = L::PopupTitle(window, "", 72);
+    L::Picture(L::Centered(window->GetTransform(), "Icon", {0, 150}, {200, 200}), "icons/no_connection");
+    look.descr = L::PopupBody(window, "", -90, 160);
+    screen.okBtn = L::BottomButton(window, "OkButton", L::Loca("key_ok"));
+    return look;
+}
 
 bool ConnectionLockScreen::LockApplies() {
     const auto& feature = GlobalGameData::LockGameIfNoInternetFeature();

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "engine/core/Ref.h"
+#include "engine/math/Math.h"
 #include "ui/BaseScreen.h"
 
 namespace engine {
 class Button;
+class GameObject;
+class Text;
 }  // namespace engine
 
 namespace brenlow::ui {
@@ -25,6 +28,17 @@ public:
     static bool LockApplies();
 
 protected:
+    /// The window size both lock popups share.
+    static constexpr engine::Vector2 kWindowSize{888, 860};
+    /// The labels of the lock look, for the popup to fill.
+    struct LockLook {
+        engine::Text* title = nullptr;  ///< the title label
+        engine::Text* descr = nullptr;  ///< the body label
+    };
+    /// Lays out the look both lock popups share in `window` (title, no-connection icon, body and the
+    /// "OkButton", which becomes `screen`'s okBtn).
+    static LockLook BuildLockLook(ConnectionLockScreen& screen, engine::GameObject* window);
+
     /// While the lock applies and the network is down: stores the lock, lets the popup prepare its lock
     /// form and shows it, calling `onHideComplete` once a re-check finds the network. Otherwise clears
     /// a stored lock and calls `onHideComplete` at once.

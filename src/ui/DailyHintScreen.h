@@ -1,11 +1,14 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/Ref.h"
 #include "ui/BaseScreen.h"
 
 namespace engine {
 class Button;
-}
+class Transform;
+}  // namespace engine
 
 namespace brenlow::ui {
 
@@ -16,6 +19,9 @@ public:
     engine::Ref<engine::Button> getBtn;
     /// Run by the get button once the popup has hidden.
     Action mGetCallback;
+
+    /// Builds the popup (title, glowing bulb, text, "GetButton") under `canvas`, inactive.
+    static DailyHintScreen* Build(engine::Transform* canvas, const std::string& object);
 
 protected:
     void setScreenType() override { SetCurrentScreenType(ScreenTypes::Other); }

@@ -2,9 +2,18 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
+#include "ui/UILayout.h"
+#include "ui/UIStyle.h"
 #include "ui/UITweens.h"
 
 namespace brenlow::ui {
+
+GlobalBackground* GlobalBackground::Build(engine::Transform* canvas, const std::string& object) {
+    engine::GameObject* fader = UILayout::Stretch(canvas, object);
+    fader->SetActive(false);
+    UILayout::Solid(fader, UIStyle::Background(), true);
+    return fader->AddComponent<GlobalBackground>();
+}
 
 void GlobalBackground::Awake() { mImg = GetComponent<engine::Image>(); }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
@@ -8,7 +9,8 @@
 
 namespace engine {
 class Image;
-}
+class Transform;
+}  // namespace engine
 
 namespace brenlow::ui {
 
@@ -18,6 +20,9 @@ class GlobalBackground : public engine::Behaviour {
 public:
     /// A completion callback; empty for none.
     using Action = std::function<void()>;
+
+    /// Builds the fader (the screen ground's colour, catching touches) under `canvas`, hidden.
+    static GlobalBackground* Build(engine::Transform* canvas, const std::string& object);
 
     /// Covers the screen in this very frame.
     void ShowNow();

@@ -7,6 +7,10 @@
 #include "engine/math/Math.h"
 #include "ui/BonusSceneDialogPosType.h"
 
+namespace engine {
+class Transform;
+}
+
 namespace brenlow::ui {
 
 class HintBubble;
@@ -21,6 +25,9 @@ public:
     engine::Ref<HintBubble> mHintBubbleRight;
     /// The centred bubble.
     engine::Ref<HintBubble> mHintBubbleCenter;
+
+    /// Builds the full-screen panel with its three hidden bubbles under `canvas`.
+    static HintBubblesPanel* Build(engine::Transform* canvas, const std::string& object);
 
     /// Shows a bubble for `posType` at `worldPos`; in the group shown last only the text changes.
     void ShowBubble(const std::string& text, engine::Vector2 worldPos, BonusSceneDialogPosType posType, int group);

@@ -2,8 +2,19 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "ui/UILayout.h"
 
 namespace brenlow::ui {
+
+InfoPopupScreen* InfoPopupScreen::Build(engine::Transform* canvas, const std::string& object) {
+    using L = UILayout;
+    engine::GameObject* window = nullptr;
+    auto* screen = L::Popup<InfoPopupScreen>(canvas, object, {888, 680}, window);
+    screen->titleText = L::PopupTitle(window, "");
+    screen->descrText = L::PopupBody(window, "", 24, 260);
+    screen->okBtn = L::BottomButton(window, "OkButton", L::Loca("key_ok"));
+    return screen;
+}
 
 void InfoPopupScreen::OnScreenCreated() {
     if (engine::Button* b = okBtn.Get()) b->onClick.Add(this, &InfoPopupScreen::onOk);

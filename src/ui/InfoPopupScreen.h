@@ -8,6 +8,7 @@
 namespace engine {
 class Button;
 class Text;
+class Transform;
 }  // namespace engine
 
 namespace brenlow::ui {
@@ -21,6 +22,9 @@ public:
     engine::Ref<engine::Text> titleText;
     /// The description label.
     engine::Ref<engine::Text> descrText;
+
+    /// Builds the popup (title, text, "OkButton") under `canvas`, inactive.
+    static InfoPopupScreen* Build(engine::Transform* canvas, const std::string& object);
 
     /// Sets the texts and shows the popup; `onHideComplete` runs once it has hidden after OK.
     void Show(const std::string& titletext, const std::string& descriptiontext, Action onHideComplete);

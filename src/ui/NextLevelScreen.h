@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
@@ -9,6 +10,7 @@
 namespace engine {
 class Button;
 class CanvasGroup;
+class Transform;
 }  // namespace engine
 
 namespace brenlow::ui {
@@ -19,6 +21,10 @@ class NextLevelScreen : public engine::Behaviour {
 public:
     /// The next button.
     engine::Ref<engine::Button> btn;
+
+    /// Builds the card over the bottom panel with the "NextButton" under `canvas` (the screen manager
+    /// puts it away when it wakes).
+    static NextLevelScreen* Build(engine::Transform* canvas, const std::string& object);
 
     /// Fades the panel in over 0.5 s; `onBtnClick` runs on the first tap after the fade.
     void ShowPanel(std::function<void()> onBtnClick);

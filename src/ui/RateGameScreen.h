@@ -1,32 +1,20 @@
 #pragma once
 
-#include "engine/core/Ref.h"
-#include "ui/BaseScreen.h"
+#include <string>
+
+#include "ui/ClosablePopup.h"
 
 namespace engine {
-class Button;
+class Transform;
 }
 
 namespace brenlow::ui {
 
 /// The rate-the-game popup: stars and a close button.
-class RateGameScreen : public BaseScreen {
+class RateGameScreen : public ClosablePopup {
 public:
-    /// Closes the popup.
-    engine::Ref<engine::Button> closeBtn;
-
-    /// Shows the popup through the popup stack.
-    void Show(Action complete) { showScreen(std::move(complete)); }
-    /// Hides the popup.
-    void Hide(Action complete) { hideScreen(std::move(complete)); }
-
-protected:
-    void setScreenType() override { SetCurrentScreenType(ScreenTypes::Other); }
-    void OnScreenCreated() override;
-    void OnScreenDestroyed() override;
-
-private:
-    void onClose() { hideScreen(nullptr); }
+    /// Builds the popup (title, text, five stars, close button) under `canvas`, inactive.
+    static RateGameScreen* Build(engine::Transform* canvas, const std::string& object);
 };
 
 }  // namespace brenlow::ui

@@ -1,11 +1,21 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/Behaviour.h"
+
+namespace engine {
+class Transform;
+}
 
 namespace brenlow::ui {
 
 /// Marks the full-screen object that swallows every touch while it is active (its transparent
 /// image catches the pointer).
-class ScreenBlocker : public engine::Behaviour {};
+class ScreenBlocker : public engine::Behaviour {
+public:
+    /// Builds the blocker over everything built before it under `canvas`, inactive.
+    static ScreenBlocker* Build(engine::Transform* canvas, const std::string& object);
+};
 
 }  // namespace brenlow::ui

@@ -75,7 +75,7 @@ bool ScreenShowcase::Stage(const std::string& state, const std::string& levelPic
             Play(0.8);
         }
         if (state == "rate_popup") UIManager::GetRateGameScreen()->Show(nullptr);
-        if (state == "settings_popup") parts.options->Show(nullptr);
+        if (state == "settings_popup") parts.Get<OptionsScreen>()->Show(nullptr);
         if (state == "daily_hint_popup") UIManager::ShowDailyHintScreen(nullptr);
         if (state == "need_load_popup") UIManager::GetNeedLoadLevelScreen()->Show(nullptr);
         if (state == "info_popup") {

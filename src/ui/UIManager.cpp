@@ -16,6 +16,8 @@
 #include "ui/NextLevelScreen.h"
 #include "ui/PreloaderScreen.h"
 #include "ui/RateGameScreen.h"
+#include "ui/ScreenBlocker.h"
+#include "ui/UIScreenRegistry.h"
 
 namespace brenlow::ui {
 
@@ -30,7 +32,7 @@ void Call(const UIManager::Action& a) {
 
 void UIManager::Awake() {
     instance = this;
-    if (NextLevelScreen* next = nextlevelScreen.Get()) next->GetGameObject()->SetActive(false);
+    if (NextLevelScreen* next = Find<NextLevelScreen>("Awake")) next->GetGameObject()->SetActive(false);
     SetActive(ConfettiScreen, false);
     SetActive(finalCheckMark, false);
     SetActive(HintPanelGO, false);
@@ -46,6 +48,24 @@ UIManager* UIManager::Live(const char* operation) {
     return m;
 }
 
+engine::Component* UIManager::ScreenOf(std::type_index type, const char* operation) {
+    UIManager* m = Live(operation);
+    if (!m) return nullptr;
+    const int index = UIScreenRegistry::IndexOf(type);
+    if (index < 0) {
+        engine::Log::Error(std::string("[UIManager::") + operation + "] no screen row for " + type.name());
+        return nullptr;
+    }
+    if (static_cast<std::size_t>(index) >= m->screens.size()) return nullptr;
+    engine::GameObject* go = m->screens[static_cast<std::size_t>(index)].Get();
+    if (!go) return nullptr;
+    for (const auto& component : go->Components()) {
+        engine::Component& c = *component;
+        if (std::type_index(typeid(c)) == type) return &c;
+    }
+    return nullptr;
+}
+
 BoosterHintBtn* UIManager::GetBoosterHintBtn() {
     UIManager* m = Live("GetBoosterHintBtn");
     engine::RectTransform* rt = m ? m->hintBtnRT.Get() : nullptr;
@@ -53,17 +73,15 @@ BoosterHintBtn* UIManager::GetBoosterHintBtn() {
 }
 
 void UIManager::ScreenBlockerEnable(bool enable) {
-    if (UIManager* m = Live("ScreenBlockerEnable")) SetActive(m->m_ScreenBlocker, enable);
+    if (ScreenBlocker* b = Find<ScreenBlocker>("ScreenBlockerEnable")) b->GetGameObject()->SetActive(enable);
 }
 
 void UIManager::ShowBubble(const std::string& text, engine::Vector2 worldPos, BonusSceneDialogPosType posType, int group) {
-    UIManager* m = Live("ShowBubble");
-    if (HintBubblesPanel* p = m ? m->hintBubblesPanel.Get() : nullptr) p->ShowBubble(text, worldPos, posType, group);
+    if (HintBubblesPanel* p = Find<HintBubblesPanel>("ShowBubble")) p->ShowBubble(text, worldPos, posType, group);
 }
 
 void UIManager::HideBubble() {
-    UIManager* m = Live("HideBubble");
-    if (HintBubblesPanel* p = m ? m->hintBubblesPanel.Get() : nullptr) p->HideBubble();
+    if (HintBubblesPanel* p = Find<HintBubblesPanel>("HideBubble")) p->HideBubble();
 }
 
 void UIManager::ActivateHintState() { HideHintPanel(); }
@@ -119,7 +137,7 @@ void UIManager::ShowStartLevelStateDefault() {
 
 void UIManager::ShowNextLevelState(Action complete) {
     UIManager* m = Live("ShowNextLevelState");
-    NextLevelScreen* next = m ? m->nextlevelScreen.Get() : nullptr;
+    NextLevelScreen* next = m ? Find<NextLevelScreen>("ShowNextLevelState") : nullptr;
     if (!next) {
         Call(complete);
         return;
@@ -132,8 +150,7 @@ void UIManager::ShowNextLevelState(Action complete) {
 }
 
 void UIManager::HideNextLevelState() {
-    UIManager* m = Live("HideNextLevelState");
-    if (NextLevelScreen* next = m ? m->nextlevelScreen.Get() : nullptr) next->HidePanel();
+    if (NextLevelScreen* next = Find<NextLevelScreen>("HideNextLevelState")) next->HidePanel();
 }
 
 void UIManager::ActivateGameCamAndCanvas(bool activate) {
@@ -142,8 +159,7 @@ void UIManager::ActivateGameCamAndCanvas(bool activate) {
 }
 
 void UIManager::ShowDailyHintScreen(Action complete) {
-    UIManager* m = Live("ShowDailyHintScreen");
-    DailyHintScreen* s = m ? m->dailyHintScreen.Get() : nullptr;
+    DailyHintScreen* s = Find<DailyHintScreen>("ShowDailyHintScreen");
     if (!s) {
         Call(complete);
         return;
@@ -153,23 +169,19 @@ void UIManager::ShowDailyHintScreen(Action complete) {
 }
 
 NeedLoadLevelScreen* UIManager::GetNeedLoadLevelScreen() {
-    UIManager* m = Live("GetNeedLoadLevelScreen");
-    return m ? m->needLoadLevelScreen.Get() : nullptr;
+    return Find<NeedLoadLevelScreen>("GetNeedLoadLevelScreen");
 }
 
 RateGameScreen* UIManager::GetRateGameScreen() {
-    UIManager* m = Live("GetRateGameScreen");
-    return m ? m->rateGameScreenUI.Get() : nullptr;
+    return Find<RateGameScreen>("GetRateGameScreen");
 }
 
 PreloaderScreen* UIManager::GetPreloaderScreen() {
-    UIManager* m = Live("GetPreloaderScreen");
-    return m ? m->preloaderScreenUI.Get() : nullptr;
+    return Find<PreloaderScreen>("GetPreloaderScreen");
 }
 
 InfoPopupScreen* UIManager::GetInfoPopupScreen() {
-    UIManager* m = Live("GetInfoPopupScreen");
-    return m ? m->infoPopupScreenUI.Get() : nullptr;
+    return Find<InfoPopupScreen>("GetInfoPopupScreen");
 }
 
 void UIManager::HideGamePrestartScreen(Action complete) {
@@ -185,8 +197,7 @@ void UIManager::GamePrestartScreenSetProgress(float curVal, float nextVal) {
 }
 
 void UIManager::ShowFader(Action complete) {
-    UIManager* m = Live("ShowFader");
-    GlobalBackground* f = m ? m->globalBack.Get() : nullptr;
+    GlobalBackground* f = Find<GlobalBackground>("ShowFader");
     if (!f) {
         Call(complete);
         return;
@@ -195,8 +206,7 @@ void UIManager::ShowFader(Action complete) {
 }
 
 void UIManager::HideFader(Action complete) {
-    UIManager* m = Live("HideFader");
-    GlobalBackground* f = m ? m->globalBack.Get() : nullptr;
+    GlobalBackground* f = Find<GlobalBackground>("HideFader");
     if (!f) {
         Call(complete);
         return;
@@ -205,8 +215,7 @@ void UIManager::HideFader(Action complete) {
 }
 
 void UIManager::ShowFaderNow() {
-    UIManager* m = Live("ShowFaderNow");
-    if (GlobalBackground* f = m ? m->globalBack.Get() : nullptr) f->ShowNow();
+    if (GlobalBackground* f = Find<GlobalBackground>("ShowFaderNow")) f->ShowNow();
 }
 
 }  // namespace brenlow::ui

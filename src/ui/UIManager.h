@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <string>
+#include <typeindex>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
@@ -10,6 +12,7 @@
 
 namespace engine {
 class Canvas;
+class Component;
 class GameObject;
 class RectTransform;
 }  // namespace engine
@@ -17,18 +20,15 @@ class RectTransform;
 namespace brenlow::ui {
 
 class BoosterHintBtn;
-class DailyHintScreen;
-class GlobalBackground;
-class HintBubblesPanel;
 class InfoPopupScreen;
 class NeedLoadLevelScreen;
-class NextLevelScreen;
 class PreloaderScreen;
 class RateGameScreen;
 
 /// The one object of the main scene through which start-up, play and content loading reach the
 /// screens. Every operation is class-wide and works on the live instance; without one it logs a
-/// line and calls its callback at once, so no caller waits forever.
+/// line and calls its callback at once, so no caller waits forever. Every screen and panel of
+/// UIScreenRegistry is reached by its type through Get<T>().
 class UIManager : public engine::Behaviour {
 public:
     /// A completion callback; empty for none.
@@ -39,34 +39,25 @@ public:
 
     /// The game's interface canvas.
     engine::Ref<engine::Canvas> canvasGameUI;
-    /// The fader.
-    engine::Ref<GlobalBackground> globalBack;
     /// The in-level panels shown at a level start.
     engine::Ref<engine::GameObject> gameUiPanelDefault;
-    /// The rate-the-game popup.
-    engine::Ref<RateGameScreen> rateGameScreenUI;
-    /// The level-change preloader.
-    engine::Ref<PreloaderScreen> preloaderScreenUI;
-    /// The daily free hint popup.
-    engine::Ref<DailyHintScreen> dailyHintScreen;
-    /// The "level needs a download" popup.
-    engine::Ref<NeedLoadLevelScreen> needLoadLevelScreen;
+    /// The root object of each UIScreenRegistry row's screen, in row order.
+    std::vector<engine::Ref<engine::GameObject>> screens;
     /// The hint button's rectangle.
     engine::Ref<engine::RectTransform> hintBtnRT;
     /// The large check mark.
     engine::Ref<engine::GameObject> finalCheckMark;
     /// The hint prompt panel.
     engine::Ref<engine::GameObject> HintPanelGO;
-    /// The next-level panel.
-    engine::Ref<NextLevelScreen> nextlevelScreen;
     /// The celebration layer of a solved level.
     engine::Ref<engine::GameObject> ConfettiScreen;
-    /// The information popup.
-    engine::Ref<InfoPopupScreen> infoPopupScreenUI;
-    /// The speech bubbles.
-    engine::Ref<HintBubblesPanel> hintBubblesPanel;
-    /// The object carrying the screen blocker.
-    engine::Ref<engine::GameObject> m_ScreenBlocker;
+
+    /// The screen or panel of the UIScreenRegistry row for T, or null (with an error line when no
+    /// screen manager lives or no row has T).
+    template <class T>
+    static T* Get() {
+        return Find<T>("Get");
+    }
 
     /// The hint button component on `hintBtnRT`, or null.
     static BoosterHintBtn* GetBoosterHintBtn();
@@ -96,13 +87,13 @@ public:
     static void ActivateGameCamAndCanvas(bool activate);
     /// Shows the daily hint popup; its get button runs `complete`.
     static void ShowDailyHintScreen(Action complete);
-    /// The "level needs a download" popup.
+    /// The "level needs a download" popup (Get<NeedLoadLevelScreen>()).
     static NeedLoadLevelScreen* GetNeedLoadLevelScreen();
-    /// The rate-the-game popup.
+    /// The rate-the-game popup (Get<RateGameScreen>()).
     static RateGameScreen* GetRateGameScreen();
-    /// The preloader.
+    /// The preloader (Get<PreloaderScreen>()).
     static PreloaderScreen* GetPreloaderScreen();
-    /// The information popup.
+    /// The information popup (Get<InfoPopupScreen>()).
     static InfoPopupScreen* GetInfoPopupScreen();
     /// Hides the pre-start screen if it still exists; else calls back at once.
     static void HideGamePrestartScreen(Action complete);
@@ -121,6 +112,11 @@ protected:
 
 private:
     static UIManager* Live(const char* operation);
+    static engine::Component* ScreenOf(std::type_index type, const char* operation);
+    template <class T>
+    static T* Find(const char* operation) {
+        return static_cast<T*>(ScreenOf(typeid(T), operation));
+    }
 
     static inline engine::Ref<UIManager> instance;
 };

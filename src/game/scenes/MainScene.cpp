@@ -25,11 +25,9 @@
 #include "services/DLCLoader.h"
 #include "services/GDPRManager.h"
 #include "services/InternetChecker.h"
-#include "services/NoConnectionPanel.h"
 #include "services/initordermanager/ServicesInitOrderManager.h"
 #include "ui/BoosterHintBtn.h"
-#include "ui/CheckInternetWarningScreen.h"
-#include "ui/NeedLoadLevelScreen.h"
+#include "ui/NoConnectionPanel.h"
 #include "ui/PointerDownElement.h"
 #include "ui/UIManager.h"
 #include "ui/UIScreenBuilder.h"
@@ -67,23 +65,15 @@ void MainScene::Build() {
     auto* module = moduleObject->AddComponent<analytics::gameevents::YandexAppMetricaLifeCycleModule>();
     module->ApiKey = game::BuildSettings::Current().ApiKey;
 
+    // The loader reaches the need-load popup and the preloader through the interfaces the canvas registered.
     child("DLCLoader")->AddComponent<services::DLCLoader>();
-    // The network watch with its sliding panel, and the popups that hold the level loop for a download
-    // or while offline; they sit under the touch blocker like every other popup.
+    // The network watch with the canvas's sliding panel.
     auto* checker = child("InternetChecker")->AddComponent<services::InternetChecker>();
     // The probe may name the content server's folder ("file://{DATA}/..."), as the desktop build does.
     checker->echoServer = game::BuildSettings::Current().echoServer;
     if (const std::size_t at = checker->echoServer.find(game::BuildSettings::DataPlaceholder); at != std::string::npos)
         checker->echoServer.replace(at, game::BuildSettings::DataPlaceholder.size(), engine::Application::DataPath());
-    services::NoConnectionPanel::Attach(*checker, canvas.root->GetTransform());
-    const int underBlocker = canvas.blocker->GetTransform()->GetSiblingIndex();
-    ui::NeedLoadLevelScreen* needLoad = ui::NeedLoadLevelScreen::Build(canvas.root->GetTransform());
-    needLoad->GetGameObject()->GetTransform()->SetSiblingIndex(underBlocker);
-    ui::CheckInternetWarningScreen::Build(canvas.root->GetTransform())->GetGameObject()->GetTransform()->SetSiblingIndex(
-        underBlocker + 1);
-    // The built need-load popup is replaced by the one with both forms.
-    canvas.manager->needLoadLevelScreen = needLoad;
-    engine::Destroy(canvas.needLoad->GetGameObject());
+    if (ui::NoConnectionPanel* panel = canvas.Get<ui::NoConnectionPanel>()) panel->AttachTo(*checker);
     child("DailyHintManager")->AddComponent<game::DailyHintManager>();
 
     auto* shifter = child("SceneShifter")->AddComponent<game::SceneShifter>();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Button.h"
@@ -12,6 +13,8 @@
 #include "ui/SliderFillImageControl2.h"
 #include "game/state/GlobalGameData.h"
 #include "services/DLCLoadSceneWorker.h"
+#include "services/IDownloadProgressView.h"
+#include "services/INeedLoadPopup.h"
 #include "tests/game/services/ServicesFixture.h"
 #include "ui/BaseScreen.h"
 #include "ui/NeedLoadLevelScreen.h"
@@ -29,6 +32,32 @@ using quarrow::test::Fault;
 using quarrow::test::FaultKind;
 
 std::string ServerPath(const std::string& scene) { return "/StreamingAssets/Android/bundles/scenes/" + scene; }
+
+/// A need-load popup and a progress view that only write down what the loader asks of them; the
+/// popup's OK is `Ok()`. The loader sees them only through the services interfaces.
+class RecordingDownloadScreens : public engine::Behaviour,
+                                 public brenlow::services::INeedLoadPopup,
+                                 public brenlow::services::IDownloadProgressView {
+public:
+    using Action = std::function<void()>;
+    std::vector<std::string> calls;
+    Action ok;
+    int lastPercent = -1;
+
+    void ShowForDLC(Action okClickCallback) override { calls.push_back("popup show"), ok = std::move(okClickCallback); }
+    void ShowWindowOnly(Action okClickCallback) override {
+        calls.push_back("popup window in"), ok = std::move(okClickCallback);
+    }
+    void HideWindowOnly(Action complete) override { calls.push_back("popup window out"), complete(); }
+    void ShowProgress(float, float) override { calls.push_back("progress show"); }
+    void SetProgressValue(int percent) override { lastPercent = percent; }
+    // One Hide for both roles: the loader hides the progress view after each attempt and the popup at the end.
+    void Hide(Action complete) override { calls.push_back("hide"), complete(); }
+    void Ok() {
+        Action a = ok;
+        if (a) a();
+    }
+};
 
 /// The shipped configuration and catalogue with downloads from level B = 20 (C = 3, A = 5), the
 /// server holding every downloadable scene of levels 16..25, and the game state set up.
@@ -84,13 +113,11 @@ protected:
         mObjects.push_back(go);
         return go->AddComponent<DLCLoader>();
     }
-    // The interface with the real need-load popup in place of the built one.
+    // The interface: building it registers its need-load popup and preloader with the loader.
     brenlow::ui::NeedLoadLevelScreen* MakeInterface() {
         const auto canvas = brenlow::ui::UIScreenBuilder::BuildMainCanvas();
         mObjects.push_back(canvas.root);
-        auto* popup = brenlow::ui::NeedLoadLevelScreen::Build(canvas.root->GetTransform());
-        canvas.manager->needLoadLevelScreen = popup;
-        return popup;
+        return canvas.Get<brenlow::ui::NeedLoadLevelScreen>();
     }
     // The popup is up with its window fully in (not shrunk away, not animating).
     static bool Shown(brenlow::ui::BaseScreen* s) {
@@ -382,6 +409,48 @@ TEST_F(DLCLoaderTest, TheLoopStaysOnTheLevelUntilADownloadAfterOKSucceeds) {
     ASSERT_TRUE(RunUntil([&complete] { return complete; }));
     EXPECT_TRUE(DLCLoadSceneWorker::IsSceneOnDisk(22));
     EXPECT_FALSE(popup->GetGameObject()->ActiveSelf());
+}
+
+// The loader drives whatever the interface registered, through the services interfaces alone (levels
+// 24 and 25 lie outside the background queue): the popup waits for OK, each attempt shows the progress;
+// once the registered screens are gone the loader goes on without them.
+TEST_F(DLCLoaderTest, TheLoaderDrivesTheRegisteredPopupAndProgressViewAndCopesWithoutThem) {
+    InitState();
+    GlobalGameData::SetLevel(19);
+    engine::GameObject* go = engine::GameObject::Create("RecordingDownloadScreens");
+    mObjects.push_back(go);
+    auto* screens = go->AddComponent<RecordingDownloadScreens>();
+    DLCLoader::SetNeedLoadPopup(screens);
+    DLCLoader::SetProgressView(screens);
+    ASSERT_EQ(DLCLoader::NeedLoadPopup(), screens);
+    DLCLoader* loader = MakeLoader();
+    mServer->SetFault("/StreamingAssets/", Fault::ServerError());
+    bool complete = false;
+    loader->CheckNeedLoadSceneLogic(24, [&complete] { complete = true; });
+    RunFor(2);
+    EXPECT_EQ(screens->calls, std::vector<std::string>{"popup show"}) << "nothing happens before OK";
+    screens->Ok();
+    ASSERT_TRUE(RunUntil([&] { return screens->calls.size() >= 5; }));
+    EXPECT_EQ(screens->calls, (std::vector<std::string>{"popup show", "popup window out", "progress show", "hide",
+                                                        "popup window in"}));
+    EXPECT_FALSE(complete);
+
+    mServer->ClearFaults();
+    screens->Ok();
+    ASSERT_TRUE(RunUntil([&complete] { return complete; }));
+    EXPECT_EQ(screens->calls.back(), "hide");
+    EXPECT_EQ(screens->lastPercent, 100);
+
+    // The registered screens are gone: the loader holds no stale pointer and fetches on its own.
+    engine::DestroyImmediate(go);
+    mObjects.erase(std::find(mObjects.begin(), mObjects.end(), go));
+    EXPECT_EQ(DLCLoader::NeedLoadPopup(), nullptr);
+    EXPECT_EQ(DLCLoader::ProgressView(), nullptr);
+    complete = false;
+    ASSERT_FALSE(DLCLoadSceneWorker::IsSceneOnDisk(25));
+    loader->CheckNeedLoadSceneLogic(25, [&complete] { complete = true; });
+    ASSERT_TRUE(RunUntil([&complete] { return complete; }));
+    EXPECT_TRUE(DLCLoadSceneWorker::IsSceneOnDisk(25));
 }
 
 TEST_F(DLCLoaderTest, LoadSceneOpensDownloadedLevelsFromTheDownloadFolderAndOthersFromThePackage) {

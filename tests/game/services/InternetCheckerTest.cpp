@@ -5,16 +5,16 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "localization/LocalizationManager.h"
-#include "services/NoConnectionPanel.h"
 #include "services/NoInternetBtnHelper.h"
 #include "tests/game/services/ServicesFixture.h"
 #include "ui/BoosterHintBtn.h"
+#include "ui/NoConnectionPanel.h"
 
 namespace services_test {
 namespace {
 
 using brenlow::services::InternetChecker;
-using brenlow::services::NoConnectionPanel;
+using brenlow::ui::NoConnectionPanel;
 
 class InternetCheckerTest : public ServicesFixture {
 protected:
@@ -46,7 +46,7 @@ protected:
         go->SetActive(false);
         auto* checker = go->AddComponent<InternetChecker>();
         checker->echoServer = mServer->Url("/echo");
-        NoConnectionPanel::Attach(*checker, root->GetTransform());
+        NoConnectionPanel::Build(root->GetTransform(), "NoConnectionPanel")->AttachTo(*checker);
         go->SetActive(true);
         mObjects.push_back(go);
         mObjects.push_back(root);
@@ -153,6 +153,31 @@ TEST_F(InternetCheckerTest, ButtonsFollowTheStateAndBoosterLocksComeBack) {
     InternetChecker::UnregisterBoosterButton(booster);  // online: no offline lock to give back
     EXPECT_EQ(booster->LockCounter(), 1);
     EXPECT_TRUE(online->interactable);
+}
+
+// The watch holds booster buttons weakly through their component: a destroyed button drops out, and
+// something that is not a component is refused with one line instead of being kept as a raw pointer.
+TEST_F(InternetCheckerTest, BoosterButtonsAreHeldThroughTheirComponent) {
+    InternetChecker* checker = MakeChecker();
+    struct NotAComponent : brenlow::services::INetworkBoundButton {
+        int locks = 0;
+        void EnableBtn(bool enable) override { locks += enable ? -1 : 1; }
+    } loose;
+    InternetChecker::RegisterBoosterButton(&loose);
+    EXPECT_EQ(checker->RegisteredBoosterButtonCount(), 0u);
+    EXPECT_EQ(LinesStartingWith("[InternetChecker] a booster button must be a component").size(), 1u);
+
+    auto* booster = MakeBooster();
+    InternetChecker::RegisterBoosterButton(booster);
+    EXPECT_EQ(checker->RegisteredBoosterButtonCount(), 1u);
+    engine::DestroyImmediate(booster->GetGameObject());
+    mObjects.pop_back();
+    EXPECT_EQ(checker->RegisteredBoosterButtonCount(), 0u);
+    ASSERT_TRUE(RunUntil([&] { return !mChecks.empty(); }));
+    engine::WebRequestManager::SetNetworkEnabled(false);
+    InternetChecker::CheckInternetConnectionImmediate();
+    ASSERT_TRUE(RunUntil([&] { return !mChecks.back().result; }));
+    EXPECT_EQ(loose.locks, 0) << "a refused button is never touched";
 }
 
 // The probe cycle slides the panel in at most once per 20 s; ShowWarningPanel ignores the spacing

@@ -54,9 +54,8 @@ protected:
 
         const auto canvas = brenlow::ui::UIScreenBuilder::BuildMainCanvas();
         mObjects.push_back(canvas.root);
-        mNeedLoad = NeedLoadLevelScreen::Build(canvas.root->GetTransform());
-        canvas.manager->needLoadLevelScreen = mNeedLoad;
-        mWarning = CheckInternetWarningScreen::Build(canvas.root->GetTransform());
+        mNeedLoad = canvas.Get<NeedLoadLevelScreen>();
+        mWarning = canvas.Get<CheckInternetWarningScreen>();
         engine::GameObject* go = engine::GameObject::Create("InternetChecker");
         go->SetActive(false);
         go->AddComponent<InternetChecker>()->echoServer = mServer->Url("/echo");
@@ -135,8 +134,8 @@ TEST_P(LockScreenTest, LocksAfterThreeWinsOfflineAndAgainAtOnceAfterARestart) {
     EXPECT_EQ(GlobalGameData::LevelsPerSessionFinished, 0);
     const auto canvas = brenlow::ui::UIScreenBuilder::BuildMainCanvas();
     mObjects.push_back(canvas.root);
-    mNeedLoad = NeedLoadLevelScreen::Build(canvas.root->GetTransform());
-    mWarning = CheckInternetWarningScreen::Build(canvas.root->GetTransform());
+    mNeedLoad = canvas.Get<NeedLoadLevelScreen>();
+    mWarning = canvas.Get<CheckInternetWarningScreen>();
     engine::GameObject* go = engine::GameObject::Create("InternetChecker");
     go->SetActive(false);
     go->AddComponent<InternetChecker>()->echoServer = mServer->Url("/echo");

@@ -10,13 +10,20 @@
 #include "game/MainController.h"
 #include "game/RegisterGameComponents.h"
 #include "game/scenes/StartupScene.h"
+#include "services/DLCLoader.h"
+#include "services/InternetChecker.h"
+#include "ui/CheckInternetWarningScreen.h"
 #include "ui/GamePrestartScreen.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "ui/GlobalBackground.h"
 #include "ui/InfoPopupScreen.h"
+#include "ui/NeedLoadLevelScreen.h"
 #include "ui/NextLevelScreen.h"
+#include "ui/NoConnectionPanel.h"
 #include "ui/RegisterUIScreenComponents.h"
+#include "ui/PreloaderScreen.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -55,8 +62,8 @@ TEST_F(MainSceneTest, ColdStartFromTheStartupSceneToTheFirstLevel) {
     // The pre-start screen is gone and the fader uncovered the level.
     EXPECT_FALSE(brenlow::ui::GamePrestartScreen::Instance());
     ASSERT_TRUE(brenlow::ui::UIManager::Instance());
-    ASSERT_TRUE(brenlow::ui::UIManager::Instance()->globalBack.Get());
-    EXPECT_FALSE(brenlow::ui::UIManager::Instance()->globalBack.Get()->IsShowed());
+    ASSERT_TRUE(brenlow::ui::UIManager::Get<brenlow::ui::GlobalBackground>());
+    EXPECT_FALSE(brenlow::ui::UIManager::Get<brenlow::ui::GlobalBackground>()->IsShowed());
     // The wiring gave the play controller its loader, and the ordered start ran each service once.
     ASSERT_TRUE(main->GamePlayController());
     EXPECT_TRUE(main->GamePlayController()->DLCLoader());
@@ -87,6 +94,29 @@ TEST_F(MainSceneTest, ColdStartFromTheStartupSceneToTheFirstLevel) {
     EXPECT_EQ(engine::PlayerPrefs::GetInt("bernlow_quarrow_level"), 2);
 }
 
+// The scene holds each screen once, as the canvas built it, and the services reach the canvas's views:
+// the loader its need-load popup and preloader, the network watch its sliding panel.
+TEST_F(MainSceneTest, EachScreenExistsOnceAndTheServicesReachTheCanvasViews) {
+    engine::SceneManager::LoadSceneAsync("main");
+    for (int i = 0; i < 10 && !brenlow::ui::UIManager::Instance(); ++i) engine::FrameLoop::RunFrames(1);
+    ASSERT_TRUE(brenlow::ui::UIManager::Instance());
+    engine::FrameLoop::RunFrames(2);
+    const auto popups = engine::FindObjectsOfType<brenlow::ui::NeedLoadLevelScreen>(true);
+    ASSERT_EQ(popups.size(), 1u) << "one need-load popup, the one the canvas built";
+    EXPECT_EQ(engine::FindObjectsOfType<brenlow::ui::CheckInternetWarningScreen>(true).size(), 1u);
+    EXPECT_EQ(engine::FindObjectsOfType<brenlow::ui::NoConnectionPanel>(true).size(), 1u);
+    EXPECT_EQ(brenlow::ui::UIManager::GetNeedLoadLevelScreen(), popups[0]);
+    EXPECT_EQ(brenlow::services::DLCLoader::NeedLoadPopup(), static_cast<brenlow::services::INeedLoadPopup*>(popups[0]));
+    EXPECT_EQ(brenlow::services::DLCLoader::ProgressView(),
+              static_cast<brenlow::services::IDownloadProgressView*>(brenlow::ui::UIManager::GetPreloaderScreen()));
+    ASSERT_TRUE(brenlow::services::InternetChecker::instance);
+    auto* panel = brenlow::ui::UIManager::Get<brenlow::ui::NoConnectionPanel>();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(brenlow::services::InternetChecker::instance->checkConnectionPanel.Get(),
+              static_cast<engine::RectTransform*>(panel->GetTransform()));
+    EXPECT_EQ(brenlow::services::InternetChecker::instance->checkConnectionPanelText.Get(), panel->text.Get());
+}
+
 TEST_F(MainSceneTest, BrokenConfigurationShowsItsReasonInsteadOfTheFirstLevel) {
     // A package that is the shipped one except for its configuration.
     const auto package = mRoot / "package";
@@ -111,7 +141,7 @@ TEST_F(MainSceneTest, BrokenConfigurationShowsItsReasonInsteadOfTheFirstLevel) {
     ASSERT_TRUE(popup && popup->descrText.Get());
     EXPECT_TRUE(popup->GetGameObject()->ActiveInHierarchy());
     EXPECT_NE(popup->descrText.Get()->text.find("CohortMainParamsCount is 0"), std::string::npos) << popup->descrText.Get()->text;
-    EXPECT_FALSE(brenlow::ui::UIManager::Instance()->globalBack.Get()->IsShowed());  // the reason is not covered
+    EXPECT_FALSE(brenlow::ui::UIManager::Get<brenlow::ui::GlobalBackground>()->IsShowed());  // the reason is not covered
     EXPECT_FALSE(brenlow::ui::GamePrestartScreen::Instance());
     EXPECT_FALSE(main->InLevel());
     EXPECT_EQ(main->GamePlayController()->StartedCount(), 0);

@@ -21,7 +21,7 @@ protected:
         ScreensFixture::SetUp();
         engine::Input::Reset();
         parts = UIScreenBuilder::BuildMainCanvas();
-        next = parts.nextLevel;
+        next = parts.Get<NextLevelScreen>();
         Frame();
     }
     void TearDown() override {

@@ -18,7 +18,7 @@ protected:
     void SetUp() override {
         ScreensFixture::SetUp();
         parts = UIScreenBuilder::BuildMainCanvas();
-        preloader = parts.preloader;
+        preloader = parts.Get<PreloaderScreen>();
     }
     bool IndicatorShown() const { return preloader->preloader->GetGameObject()->ActiveInHierarchy(); }
     bool SliderShown() const { return preloader->progressSlider->GetGameObject()->ActiveInHierarchy(); }

@@ -49,7 +49,7 @@ TEST(CanvasAspectMatchTest, TallerWindowsKeepTheWidthWiderOnesTheHeight) {
 }
 
 TEST_F(ScreenWidgetsTest, ThePercentSliderSwitchesItsFillBelowTheThreshold) {
-    SliderFillImageControl2* control = parts.preloader->progressSlider.Get();
+    SliderFillImageControl2* control = parts.Get<PreloaderScreen>()->progressSlider.Get();
     control->GetGameObject()->SetActive(true);
     auto* slider = control->GetComponent<engine::Slider>();
     auto* fill = slider->fillRect->GetComponent<engine::Image>();
@@ -74,7 +74,7 @@ TEST_F(ScreenWidgetsTest, ThePercentSliderSwitchesItsFillBelowTheThreshold) {
 }
 
 TEST_F(ScreenWidgetsTest, AnimatingTheSliderToZeroFromAPartialValueCountsUpToAHundredFirst) {
-    SliderFillImageControl2* control = parts.preloader->progressSlider.Get();
+    SliderFillImageControl2* control = parts.Get<PreloaderScreen>()->progressSlider.Get();
     control->GetGameObject()->SetActive(true);
     control->SetValue(40);
     float highest = 0;
@@ -89,8 +89,8 @@ TEST_F(ScreenWidgetsTest, AnimatingTheSliderToZeroFromAPartialValueCountsUpToAHu
 }
 
 TEST_F(ScreenWidgetsTest, TheIndicatorLightsItsCellsInTurnAndHidingMidFadeFadesFromWhereItIs) {
-    CirclePreloader* circle = parts.preloader->preloader.Get();
-    parts.preloader->GetGameObject()->SetActive(true);
+    CirclePreloader* circle = parts.Get<PreloaderScreen>()->preloader.Get();
+    parts.Get<PreloaderScreen>()->GetGameObject()->SetActive(true);
     circle->ShowAnimate();
     EXPECT_TRUE(circle->GetGameObject()->ActiveSelf());
     EXPECT_EQ(circle->cg->alpha, 0.0f);
@@ -149,7 +149,7 @@ TEST_F(ScreenWidgetsTest, TheRestartButtonSlidesInAfterTwoSecondsAndUnlocksWhenI
 }
 
 TEST_F(ScreenWidgetsTest, BubblesOfOneGroupOnlyChangeTheirText) {
-    HintBubblesPanel* panel = parts.bubbles;
+    HintBubblesPanel* panel = parts.Get<HintBubblesPanel>();
     UIManager::ShowBubble("first", {100, 200}, brenlow::BonusSceneDialogPosType::Center, 1);
     HintBubble* center = panel->mHintBubbleCenter.Get();
     EXPECT_TRUE(center->GetGameObject()->ActiveSelf());
@@ -180,12 +180,12 @@ TEST_F(ScreenWidgetsTest, EveryScreenComponentIsRegisteredAndACopyOfTheCanvasIsW
     auto* manager = copy->GetComponent<UIManager>();
     ASSERT_NE(manager, nullptr);
     EXPECT_EQ(UIManager::Instance(), manager);
-    PreloaderScreen* preloader = manager->preloaderScreenUI.Get();
+    PreloaderScreen* preloader = UIManager::Get<PreloaderScreen>();
     ASSERT_NE(preloader, nullptr);
-    EXPECT_NE(preloader, parts.preloader);
+    EXPECT_NE(preloader, parts.Get<PreloaderScreen>());
     EXPECT_EQ(preloader->GetGameObject()->GetComponentInParent<UIManager>(true), manager);
     EXPECT_EQ(preloader->preloader->activeCells.size(), 12u);
-    EXPECT_NE(preloader->preloader->activeCells[0].Get(), parts.preloader->preloader->activeCells[0].Get());
+    EXPECT_NE(preloader->preloader->activeCells[0].Get(), parts.Get<PreloaderScreen>()->preloader->activeCells[0].Get());
 }
 
 }  // namespace

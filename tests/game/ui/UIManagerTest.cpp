@@ -19,12 +19,23 @@
 #include "ui/LevelText.h"
 #include "ui/MainCanvas.h"
 #include "ui/NextLevelScreen.h"
+#include "ui/NeedLoadLevelScreen.h"
 #include "ui/OptionsScreen.h"
+#include "ui/RateGameScreen.h"
+#include "ui/ScreenBlocker.h"
 #include "ui/UIScreenBuilder.h"
 
 namespace {
 
 using brenlow::game::GlobalGameData;
+using brenlow::ui::DailyHintScreen;
+using brenlow::ui::GlobalBackground;
+using brenlow::ui::InfoPopupScreen;
+using brenlow::ui::NeedLoadLevelScreen;
+using brenlow::ui::NextLevelScreen;
+using brenlow::ui::OptionsScreen;
+using brenlow::ui::RateGameScreen;
+using brenlow::ui::ScreenBlocker;
 using brenlow::ui::UIManager;
 using brenlow::ui::UIScreenBuilder;
 
@@ -40,7 +51,7 @@ protected:
 
 TEST_F(UIManagerTest, CreationHidesTheLevelEndPiecesAndTheHintPrompt) {
     EXPECT_EQ(UIManager::Instance(), parts.manager);
-    EXPECT_FALSE(On(parts.nextLevel->GetGameObject()));
+    EXPECT_FALSE(On(parts.Get<NextLevelScreen>()->GetGameObject()));
     EXPECT_FALSE(On(parts.confetti));
     EXPECT_FALSE(On(parts.checkMark->GetGameObject()));
     EXPECT_FALSE(On(parts.hintPanel->GetGameObject()));
@@ -101,7 +112,7 @@ TEST_F(UIManagerTest, TheFinalCheckMarkPlayedTwiceCallsBackOnlyForTheSecond) {
 
 TEST_F(UIManagerTest, FaderOperationsGoToTheFader) {
     UIManager::ShowFaderNow();
-    EXPECT_TRUE(parts.fader->IsShowed());
+    EXPECT_TRUE(parts.Get<GlobalBackground>()->IsShowed());
     int shown = 0;
     UIManager::ShowFader([&shown] { ++shown; });
     EXPECT_EQ(shown, 1);
@@ -109,22 +120,22 @@ TEST_F(UIManagerTest, FaderOperationsGoToTheFader) {
     UIManager::HideFader([&hidden] { ++hidden; });
     Play(0.4);
     EXPECT_EQ(hidden, 1);
-    EXPECT_FALSE(On(parts.fader->GetGameObject()));
+    EXPECT_FALSE(On(parts.Get<GlobalBackground>()->GetGameObject()));
 }
 
 TEST_F(UIManagerTest, BlockerCanvasAndGetters) {
     UIManager::ScreenBlockerEnable(true);
-    EXPECT_TRUE(On(parts.blocker));
+    EXPECT_TRUE(On(parts.Get<ScreenBlocker>()->GetGameObject()));
     UIManager::ScreenBlockerEnable(false);
-    EXPECT_FALSE(On(parts.blocker));
+    EXPECT_FALSE(On(parts.Get<ScreenBlocker>()->GetGameObject()));
     UIManager::ActivateGameCamAndCanvas(false);
     EXPECT_FALSE(parts.manager->canvasGameUI->Enabled());
     UIManager::ActivateGameCamAndCanvas(true);
     EXPECT_TRUE(parts.manager->canvasGameUI->Enabled());
     EXPECT_EQ(UIManager::GetBoosterHintBtn(), parts.hintButton);
-    EXPECT_EQ(UIManager::GetInfoPopupScreen(), parts.infoPopup);
-    EXPECT_EQ(UIManager::GetRateGameScreen(), parts.rateGame);
-    EXPECT_EQ(UIManager::GetNeedLoadLevelScreen(), parts.needLoad);
+    EXPECT_EQ(UIManager::GetInfoPopupScreen(), parts.Get<InfoPopupScreen>());
+    EXPECT_EQ(UIManager::GetRateGameScreen(), parts.Get<RateGameScreen>());
+    EXPECT_EQ(UIManager::GetNeedLoadLevelScreen(), parts.Get<NeedLoadLevelScreen>());
 }
 
 TEST_F(UIManagerTest, TheBlockerSwallowsTapsThatWouldOpenTheSettings) {
@@ -140,13 +151,13 @@ TEST_F(UIManagerTest, TheBlockerSwallowsTapsThatWouldOpenTheSettings) {
         Frame();
     };
     UIManager::ScreenBlockerEnable(true);
-    ASSERT_EQ(engine::UIRaycaster::Raycast(at)->GetGameObject(), parts.blocker);
+    ASSERT_EQ(engine::UIRaycaster::Raycast(at)->GetGameObject(), parts.Get<ScreenBlocker>()->GetGameObject());
     tap();
-    EXPECT_FALSE(On(parts.options->GetGameObject()));
+    EXPECT_FALSE(On(parts.Get<OptionsScreen>()->GetGameObject()));
     UIManager::ScreenBlockerEnable(false);
     tap();
     tap();
-    EXPECT_TRUE(On(parts.options->GetGameObject())) << "without the blocker the gear opens the settings";
+    EXPECT_TRUE(On(parts.Get<OptionsScreen>()->GetGameObject())) << "without the blocker the gear opens the settings";
     engine::Input::Reset();
 }
 
@@ -154,23 +165,23 @@ TEST_F(UIManagerTest, TheDailyHintPopupRunsItsCallbackFromTheGetButton) {
     int got = 0;
     UIManager::ShowDailyHintScreen([&got] { ++got; });
     Play(0.6);
-    EXPECT_TRUE(On(parts.dailyHint->GetGameObject()));
-    parts.dailyHint->getBtn->onClick.Invoke();
+    EXPECT_TRUE(On(parts.Get<DailyHintScreen>()->GetGameObject()));
+    parts.Get<DailyHintScreen>()->getBtn->onClick.Invoke();
     Play(0.5);
     EXPECT_EQ(got, 1);
-    EXPECT_FALSE(On(parts.dailyHint->GetGameObject()));
+    EXPECT_FALSE(On(parts.Get<DailyHintScreen>()->GetGameObject()));
 }
 
 TEST_F(UIManagerTest, TheInfoPopupShowsItsTextsAndItsOkButtonHidesItWithTheStoredCallback) {
     int closed = 0;
-    parts.infoPopup->Show("Title", "Description", [&closed] { ++closed; });
-    EXPECT_EQ(parts.infoPopup->titleText->text, "Title");
-    EXPECT_EQ(parts.infoPopup->descrText->text, "Description");
+    parts.Get<InfoPopupScreen>()->Show("Title", "Description", [&closed] { ++closed; });
+    EXPECT_EQ(parts.Get<InfoPopupScreen>()->titleText->text, "Title");
+    EXPECT_EQ(parts.Get<InfoPopupScreen>()->descrText->text, "Description");
     Play(0.6);
-    parts.infoPopup->okBtn->onClick.Invoke();
+    parts.Get<InfoPopupScreen>()->okBtn->onClick.Invoke();
     Play(0.5);
     EXPECT_EQ(closed, 1);
-    EXPECT_FALSE(On(parts.infoPopup->GetGameObject()));
+    EXPECT_FALSE(On(parts.Get<InfoPopupScreen>()->GetGameObject()));
 }
 
 TEST_F(UIManagerTest, TheLevelCaptionAndTheHintBadgeFollowTheGameState) {

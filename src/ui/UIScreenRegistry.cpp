@@ -1,0 +1,171 @@
+#include "ui/UIScreenRegistry.h"
+
+#include <type_traits>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "services/DLCLoader.h"
+#include "ui/CheckInternetWarningScreen.h"
+#include "ui/CirclePreloader.h"
+#include "ui/ClosablePopup.h"
+#include "ui/DailyHintScreen.h"
+#include "ui/GlobalBackground.h"
+#include "ui/HintBubble.h"
+#include "ui/HintBubblesPanel.h"
+#include "ui/InfoPopupScreen.h"
+#include "ui/MainCanvasParts.h"
+#include "ui/NeedLoadLevelScreen.h"
+#include "ui/NextLevelScreen.h"
+#include "ui/NoConnectionPanel.h"
+#include "ui/OptionsScreen.h"
+#include "ui/PreloaderScreen.h"
+#include "ui/RateGameScreen.h"
+#include "ui/ScreenBlocker.h"
+#include "ui/SliderFillImageControl2.h"
+
+// How to add a popup or a panel to the main canvas
+// ------------------------------------------------
+// 1. Write its class, src/ui/MyPopup.{h,cpp}: a popup with a close button derives from ClosablePopup,
+//    another popup or a screen from BaseScreen, a panel from engine::Behaviour. It builds itself:
+//        static MyPopup* Build(engine::Transform* canvas, const std::string& object);
+//    makes its object tree under `canvas` with the UILayout helpers (a popup starts from
+//    UILayout::Popup<MyPopup>), names the root `object` and leaves it inactive until shown.
+// 2. Add its row to the table below, where it draws (popups above the preloader and under the
+//    ScreenBlocker, which must cover every popup):
+//        Screen<MyPopup>({.object = "MyPopup", .type = "MyPopup", .build = MyPopup::Build,
+//                         .fields = [](auto& f) { f.Field("okBtn", &MyPopup::okBtn); },    // its own fields
+//                         .wire = [](MyPopup& s, const MainCanvasParts& parts) { ... }}),  // if needed
+//    `.type` is the name prefabs use for the component; the fields of BaseScreen, ClosablePopup and
+//    ConnectionLockScreen come with the row. `.wire` runs once the whole canvas is built: it connects
+//    the screen to the rest of the canvas (a button that opens it) and registers it with the services
+//    that drive it through their interfaces.
+// That is all: the canvas builder makes it, UIManager::Get<MyPopup>() and MainCanvasParts::Get<MyPopup>()
+// return it, RegisterUIScreenComponents registers its type. Object names inside the screen that
+// scenarios tap (OkButton, Close, …) are listed in the README.
+// For a golden image of it, add a state to ScreenShowcase.
+
+namespace brenlow::ui {
+
+namespace {
+
+using engine::ComponentRegistry;
+
+/// What a row says about its screen class T.
+template <class T>
+struct Spec {
+    const char* object;
+    const char* type;
+    T* (*build)(engine::Transform* canvas, const std::string& object);
+    void (*fields)(ComponentRegistry::TypeBuilder<T>& fields) = nullptr;
+    void (*wire)(T& screen, const MainCanvasParts& parts) = nullptr;
+};
+
+/// The fields T inherits from the screen bases.
+template <class T>
+void BaseFields(ComponentRegistry::TypeBuilder<T>& b) {
+    if constexpr (std::is_base_of_v<BaseScreen, T>) {
+        b.Field("backFadeValue", &BaseScreen::backFadeValue)
+            .Field("backgroundFaderImg", &BaseScreen::backgroundFaderImg)
+            .Field("windowRt", &BaseScreen::windowRt)
+            .Field("isPopup", &BaseScreen::isPopup);
+    }
+    if constexpr (std::is_base_of_v<ClosablePopup, T>) b.Field("closeBtn", &ClosablePopup::closeBtn);
+    if constexpr (std::is_base_of_v<ConnectionLockScreen, T>) b.Field("okBtn", &ConnectionLockScreen::okBtn);
+}
+
+template <class T>
+UIScreenRegistry::Row Screen(Spec<T> spec) {
+    static_assert(std::is_base_of_v<engine::Component, T>);
+    UIScreenRegistry::Row row{spec.object, spec.type, typeid(T), nullptr, nullptr, nullptr};
+    row.build = [build = spec.build](engine::Transform* canvas, const std::string& object) -> engine::Component* {
+        return build(canvas, object);
+    };
+    row.registerType = [type = std::string(spec.type), fields = spec.fields] {
+        auto builder = ComponentRegistry::Register<T>(type);
+        BaseFields(builder);
+        if (fields) fields(builder);
+    };
+    if (spec.wire) {
+        row.wire = [wire = spec.wire](engine::Component& screen, const MainCanvasParts& parts) {
+            wire(static_cast<T&>(screen), parts);
+        };
+    }
+    return row;
+}
+
+}  // namespace
+
+const std::vector<UIScreenRegistry::Row>& UIScreenRegistry::Rows() {
+    static const std::vector<Row> rows = {
+        // Over the level and its panels: the next-level card and the speech bubbles.
+        Screen<NextLevelScreen>({.object = "NextLevelPanel", .type = "NextLevelScreen", .build = NextLevelScreen::Build,
+                                 .fields = [](auto& f) { f.Field("btn", &NextLevelScreen::btn); }}),
+        Screen<HintBubblesPanel>({.object = "HintBubbles", .type = "HintBubblesPanel", .build = HintBubblesPanel::Build,
+                                  .fields = [](auto& f) {
+                                      f.Field("mHintBubbleLeft", &HintBubblesPanel::mHintBubbleLeft)
+                                          .Field("mHintBubbleRight", &HintBubblesPanel::mHintBubbleRight)
+                                          .Field("mHintBubbleCenter", &HintBubblesPanel::mHintBubbleCenter);
+                                  }}),
+        // The fader covers the level; the preloader shows over it.
+        Screen<GlobalBackground>({.object = "Fader", .type = "GlobalBackground", .build = GlobalBackground::Build}),
+        Screen<PreloaderScreen>({.object = "Preloader", .type = "PreloaderScreen", .build = PreloaderScreen::Build,
+                                 .fields = [](auto& f) {
+                                     f.Field("indicatorShowShowDelay", &PreloaderScreen::indicatorShowShowDelay)
+                                         .Field("preloader", &PreloaderScreen::preloader)
+                                         .Field("progressSlider", &PreloaderScreen::progressSlider);
+                                 },
+                                 .wire = [](PreloaderScreen& s, const MainCanvasParts&) {
+                                     services::DLCLoader::SetProgressView(&s);
+                                 }}),
+        // Popups.
+        Screen<InfoPopupScreen>({.object = "InfoPopup", .type = "InfoPopupScreen", .build = InfoPopupScreen::Build,
+                                 .fields = [](auto& f) {
+                                     f.Field("okBtn", &InfoPopupScreen::okBtn)
+                                         .Field("titleText", &InfoPopupScreen::titleText)
+                                         .Field("descrText", &InfoPopupScreen::descrText);
+                                 }}),
+        Screen<RateGameScreen>({.object = "RateGamePopup", .type = "RateGameScreen", .build = RateGameScreen::Build}),
+        Screen<OptionsScreen>({.object = "OptionsPopup", .type = "OptionsScreen", .build = OptionsScreen::Build,
+                               .wire = [](OptionsScreen& s, const MainCanvasParts& parts) {
+                                   // The settings gear opens the settings popup.
+                                   if (!parts.settingsButton) return;
+                                   engine::Ref<OptionsScreen> options(&s);
+                                   parts.settingsButton->onClick.Add(parts.settingsButton, [options] {
+                                       if (OptionsScreen* o = options.Get()) o->Show(nullptr);
+                                   });
+                               }}),
+        Screen<DailyHintScreen>({.object = "DailyHintPopup", .type = "DailyHintScreen", .build = DailyHintScreen::Build,
+                                 .fields = [](auto& f) { f.Field("getBtn", &DailyHintScreen::getBtn); }}),
+        Screen<NeedLoadLevelScreen>({.object = "NeedLoadLevelPopup", .type = "NeedLoadLevelScreen",
+                                     .build = NeedLoadLevelScreen::Build,
+                                     .fields = [](auto& f) {
+                                         f.Field("titleText", &NeedLoadLevelScreen::titleText)
+                                             .Field("descrText", &NeedLoadLevelScreen::descrText);
+                                     },
+                                     .wire = [](NeedLoadLevelScreen& s, const MainCanvasParts&) {
+                                         services::DLCLoader::SetNeedLoadPopup(&s);
+                                     }}),
+        Screen<CheckInternetWarningScreen>({.object = "CheckInternetWarningPopup", .type = "CheckInternetWarningScreen",
+                                            .build = CheckInternetWarningScreen::Build}),
+        // Catches every touch while active: over every popup.
+        Screen<ScreenBlocker>({.object = "ScreenBlocker", .type = "ScreenBlocker", .build = ScreenBlocker::Build}),
+        // Slides in over everything and lets touches through.
+        Screen<NoConnectionPanel>({.object = "NoConnectionPanel", .type = "NoConnectionPanel",
+                                   .build = NoConnectionPanel::Build,
+                                   .fields = [](auto& f) { f.Field("text", &NoConnectionPanel::text); }}),
+    };
+    return rows;
+}
+
+int UIScreenRegistry::IndexOf(std::type_index type) {
+    const auto& rows = Rows();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].key == type) return static_cast<int>(i);
+    return -1;
+}
+
+}  // namespace brenlow::ui
