@@ -19,12 +19,9 @@ std::string LevelText::Caption(int level) {
 
 void LevelText::Awake() {
     text = GetComponent<engine::Text>();
-    game::GlobalGameData::OnLevelChangedEvent.Remove(this, &LevelText::onLevelChanged);
-    game::GlobalGameData::OnLevelChangedEvent.Add(this, &LevelText::onLevelChanged);
+    mLevelChanged = game::GlobalGameData::OnLevelChangedEvent.Connect(this, &LevelText::onLevelChanged);
     onLevelChanged(game::GlobalGameData::Level());
 }
-
-void LevelText::OnDestroy() { game::GlobalGameData::OnLevelChangedEvent.Remove(this, &LevelText::onLevelChanged); }
 
 void LevelText::onLevelChanged(int level) {
     if (engine::Text* t = text.Get()) t->SetText(Caption(level));

@@ -4,6 +4,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/events/EventConnection.h"
 
 namespace engine {
 class Text;
@@ -19,12 +20,12 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     void onLevelChanged(int level);
 
     engine::Ref<engine::Text> text;
+    engine::EventConnection mLevelChanged;
 };
 
 }  // namespace brenlow::ui
