@@ -9,7 +9,8 @@
 namespace quarrow {
 
 /// A parsed scenario: one command a line, `#` starts a comment. Parsing checks every verb and its
-/// arguments, so a script with a typo fails before it runs.
+/// arguments against the verb table (ScenarioVerbs), so a script with a typo fails before it runs, and
+/// binds each line to its run with the checked values.
 class ScenarioScript {
 public:
     /// Parses script text; on a bad line returns none and sets `error` to "script line K: <reason>".

@@ -20,6 +20,9 @@
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/core/Behaviour.h"
 #include "engine/modules/EngineModules.h"
+#include "engine/net/WebRequestManager.h"
+#include "game/state/BuildSettings.h"
+#include "scenes/GameBoot.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
@@ -104,6 +107,8 @@ protected:
         Input::Reset();
         Tweens::Clear();
         PlayerPrefs::DeleteAll();
+        WebRequestManager::SetNetworkEnabled(true);
+        WebRequestManager::SetRemoteFolders({});
         backend.Shutdown();
         Screen::SetSize(540, 960);
         std::error_code ignored;
@@ -351,4 +356,30 @@ TEST_F(ScenarioDriverTest, TheOlderVerbsKeepTheirMessagesWithoutTheGame) {
     EXPECT_NEAR(Time::RealtimeSinceStartup() - before, 2.5, 1.0 / 30);
     EXPECT_EQ(Run("screenshot shot\n"), "");
     EXPECT_TRUE(fs::exists(outDir / "shot.png"));
+}
+
+// The settings' file:// content server and probe stand for other machines: net off takes them away.
+TEST_F(ScenarioDriverTest, NetOffTakesAwayTheSettingsFileFoldersButNotThePackage) {
+    const brenlow::game::BuildSettings before = brenlow::game::BuildSettings::Current();
+    ASSERT_TRUE(brenlow::game::BuildSettings::Load());
+    quarrow::GameBoot::MarkRemoteFolders();
+    const std::string data = Application::DataPath();
+    EXPECT_EQ(WebRequestManager::RemoteFolders(), (std::vector<std::string>{data + "/server", data + "/server/StreamingAssets"}))
+        << "the shipped settings name both through {DATA}";
+    EXPECT_EQ(Run("net off\n"), "");
+    EXPECT_FALSE(WebRequestManager::IsNetworkEnabled());
+    EXPECT_TRUE(WebRequestManager::NeedsNetwork("file://" + data + "/server/StreamingAssets/Android/bundles/scenes/lvl_016_cat"));
+    EXPECT_FALSE(WebRequestManager::NeedsNetwork("jar:file://" + data + "!/assets/bundles/scenes/lvl_001_ball"));
+    EXPECT_FALSE(WebRequestManager::NeedsNetwork("file://" + Application::PersistentDataPath() + "/brenlow_tavelin_dlc/bundles/scenes/x"));
+    EXPECT_EQ(Run("net on\n"), "");
+    EXPECT_TRUE(WebRequestManager::IsNetworkEnabled());
+
+    // Addresses on the network mark no folder.
+    brenlow::game::BuildSettings remote = brenlow::game::BuildSettings::Current();
+    remote.webpath = "https://content.example.com";
+    remote.echoServer = "http://127.0.0.1:9/probe";
+    brenlow::game::BuildSettings::Set(remote);
+    quarrow::GameBoot::MarkRemoteFolders();
+    EXPECT_TRUE(WebRequestManager::RemoteFolders().empty());
+    brenlow::game::BuildSettings::Set(before);
 }

@@ -368,7 +368,7 @@ TEST(GameScenarios, ScenarioVerbsSeeTheScreenThePreferencesAndTheSinks) {
         "until-level 1\n"
         "expect-count circle_id1 1    # the level's one target, a world object\n"
         "expect-pref savedata_gameplay_showed 1\n"
-        "expect-pref savedata_gdpr_accepted_never absent\n"
+        "expect-pref never_written_key absent\n"
         "expect-hidden NextButton\n"
         "back\n"
         "wait 1\n"
