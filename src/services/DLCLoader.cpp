@@ -55,8 +55,7 @@ int DLCLoader::LoopRelativeLevel(int level) {
 void DLCLoader::Awake() {
     sInstance = this;
     if (!GlobalGameData::DLC_Active()) return;
-    GlobalGameData::OnLevelChangedEvent.Add(this, &DLCLoader::OnLevelChanged);
-    mSubscribed = true;
+    mLevelChanged = GlobalGameData::OnLevelChangedEvent.Connect(this, &DLCLoader::OnLevelChanged);
     OnLevelChanged(GlobalGameData::Level());
 }
 
@@ -65,8 +64,6 @@ void DLCLoader::Start() {
 }
 
 void DLCLoader::OnDestroy() {
-    if (mSubscribed) GlobalGameData::OnLevelChangedEvent.Remove(this, &DLCLoader::OnLevelChanged);
-    DLCLoadSceneWorker::OnLoadProgressChangedEvent.Remove(&mProgressLevel);
     if (sInstance == this) sInstance = nullptr;
 }
 
@@ -141,8 +138,8 @@ engine::Routine DLCLoader::needLoadRoutine(int level, std::function<void()> comp
         co_await engine::WaitUntil(shrunk);
         if (DLCLoadSceneWorker::IsSceneOnDisk(level)) break;
 
-        DLCLoadSceneWorker::OnLoadProgressChangedEvent.Remove(&mProgressLevel);
-        DLCLoadSceneWorker::OnLoadProgressChangedEvent.Add(
+        mProgressConnection.Disconnect();
+        mProgressConnection = DLCLoadSceneWorker::OnLoadProgressChangedEvent.Connect(
             &mProgressLevel, [this](int l, float p) { onLoadProgress(l, p); });
         if (IDownloadProgressView* preloader = ProgressView()) preloader->ShowProgress(0, -1);
         if (!DLCLoadSceneWorker::IsSceneOnDisk(level)) {
@@ -167,7 +164,7 @@ engine::Routine DLCLoader::needLoadRoutine(int level, std::function<void()> comp
         }
         if (DLCLoadSceneWorker::IsSceneOnDisk(level)) break;
     }
-    DLCLoadSceneWorker::OnLoadProgressChangedEvent.Remove(&mProgressLevel);
+    mProgressConnection.Disconnect();
     mProgressLevel = 0;
     Flag hidden;
     if (INeedLoadPopup* popup = NeedLoadPopup())

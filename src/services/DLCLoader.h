@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/events/EventConnection.h"
 #include "engine/routines/Routine.h"
 #include "services/IDLCLoader.h"
 #include "services/IDownloadProgressView.h"
@@ -69,9 +70,11 @@ private:
     void onLoadProgress(int level, float progress);
 
     std::vector<int> mLoadScenesQueue;
-    bool mSubscribed = false;
-    // The level whose progress the preloader shows while the need-load routine downloads it.
+    engine::EventConnection mLevelChanged;
+    // The level whose progress the preloader shows while the need-load routine downloads it, and the
+    // subscription that follows it.
     int mProgressLevel = 0;
+    engine::EventConnection mProgressConnection;
 };
 
 }  // namespace brenlow::services

@@ -11,13 +11,8 @@
 namespace brenlow::ui {
 
 void BoosterHintBtn::Start() {
-    game::GlobalGameData::OnBoosterHintCountChangedEvent.Remove(this, &BoosterHintBtn::onCountChanged);
-    game::GlobalGameData::OnBoosterHintCountChangedEvent.Add(this, &BoosterHintBtn::onCountChanged);
+    mCountChanged = game::GlobalGameData::OnBoosterHintCountChangedEvent.Connect(this, &BoosterHintBtn::onCountChanged);
     onCountChanged(game::GlobalGameData::BoosterHintCount());
-}
-
-void BoosterHintBtn::OnDestroy() {
-    game::GlobalGameData::OnBoosterHintCountChangedEvent.Remove(this, &BoosterHintBtn::onCountChanged);
 }
 
 void BoosterHintBtn::EnableBtn(bool enable) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/events/EventConnection.h"
 #include "services/INetworkBoundButton.h"
 
 namespace engine {
@@ -34,12 +35,12 @@ public:
 
 protected:
     void Start() override;
-    void OnDestroy() override;
 
 private:
     void checkLock();
 
     int lockCounter = 0;
+    engine::EventConnection mCountChanged;
 };
 
 }  // namespace brenlow::ui

@@ -19,11 +19,10 @@ CheckInternetWarningScreen* CheckInternetWarningScreen::Build(engine::Transform*
 }
 
 void CheckInternetWarningScreen::OnScreenCreated() {
-    if (engine::Button* b = okBtn.Get()) b->onClick.Add(this, &CheckInternetWarningScreen::onOKClick);
+    if (engine::Button* b = okBtn.Get()) mOkClick = b->onClick.Connect(this, &CheckInternetWarningScreen::onOKClick);
 }
 
 void CheckInternetWarningScreen::OnScreenDestroyed() {
-    if (engine::Button* b = okBtn.Get()) b->onClick.Remove(this, &CheckInternetWarningScreen::onOKClick);
     stopLockRecheck();
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Ref.h"
+#include "engine/events/EventConnection.h"
 #include "ui/ConnectionLockScreen.h"
 
 namespace engine {
@@ -32,6 +33,8 @@ protected:
 
 private:
     void onOKClick() { recheckLock(); }
+
+    engine::EventConnection mOkClick;
 };
 
 }  // namespace brenlow::ui

@@ -5,13 +5,10 @@
 namespace brenlow::ui {
 
 void ClosablePopup::OnScreenCreated() {
-    if (engine::Button* b = closeBtn.Get()) b->onClick.Add(this, &ClosablePopup::onClose);
+    if (engine::Button* b = closeBtn.Get()) mCloseClick = b->onClick.Connect(this, &ClosablePopup::onClose);
     OnPopupCreated();
 }
 
-void ClosablePopup::OnScreenDestroyed() {
-    if (engine::Button* b = closeBtn.Get()) b->onClick.Remove(this, &ClosablePopup::onClose);
-    OnPopupDestroyed();
-}
+void ClosablePopup::OnScreenDestroyed() { OnPopupDestroyed(); }
 
 }  // namespace brenlow::ui

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Ref.h"
+#include "engine/events/EventConnection.h"
 #include "ui/BaseScreen.h"
 
 namespace engine {
@@ -26,7 +27,7 @@ protected:
     virtual void OnCloseClick() { hideScreen(nullptr); }
     /// Called once when the popup is created, after the close button is wired.
     virtual void OnPopupCreated() {}
-    /// Called when the popup is destroyed, after the close button is let go.
+    /// Called when the popup is destroyed.
     virtual void OnPopupDestroyed() {}
 
     void setScreenType() override { SetCurrentScreenType(ScreenTypes::Other); }
@@ -35,6 +36,8 @@ protected:
 
 private:
     void onClose() { OnCloseClick(); }
+
+    engine::EventConnection mCloseClick;
 };
 
 }  // namespace brenlow::ui

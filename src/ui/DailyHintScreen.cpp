@@ -19,11 +19,7 @@ DailyHintScreen* DailyHintScreen::Build(engine::Transform* canvas, const std::st
 }
 
 void DailyHintScreen::OnScreenCreated() {
-    if (engine::Button* b = getBtn.Get()) b->onClick.Add(this, &DailyHintScreen::onGet);
-}
-
-void DailyHintScreen::OnScreenDestroyed() {
-    if (engine::Button* b = getBtn.Get()) b->onClick.Remove(this, &DailyHintScreen::onGet);
+    if (engine::Button* b = getBtn.Get()) mGetClick = b->onClick.Connect(this, &DailyHintScreen::onGet);
 }
 
 void DailyHintScreen::onGet() {

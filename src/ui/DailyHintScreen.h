@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Ref.h"
+#include "engine/events/EventConnection.h"
 #include "ui/BaseScreen.h"
 
 namespace engine {
@@ -26,10 +27,11 @@ public:
 protected:
     void setScreenType() override { SetCurrentScreenType(ScreenTypes::Other); }
     void OnScreenCreated() override;
-    void OnScreenDestroyed() override;
 
 private:
     void onGet();
+
+    engine::EventConnection mGetClick;
 };
 
 }  // namespace brenlow::ui

@@ -17,11 +17,7 @@ InfoPopupScreen* InfoPopupScreen::Build(engine::Transform* canvas, const std::st
 }
 
 void InfoPopupScreen::OnScreenCreated() {
-    if (engine::Button* b = okBtn.Get()) b->onClick.Add(this, &InfoPopupScreen::onOk);
-}
-
-void InfoPopupScreen::OnScreenDestroyed() {
-    if (engine::Button* b = okBtn.Get()) b->onClick.Remove(this, &InfoPopupScreen::onOk);
+    if (engine::Button* b = okBtn.Get()) mOkClick = b->onClick.Connect(this, &InfoPopupScreen::onOk);
 }
 
 void InfoPopupScreen::Show(const std::string& titletext, const std::string& descriptiontext, Action onHideComplete) {

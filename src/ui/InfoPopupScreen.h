@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Ref.h"
+#include "engine/events/EventConnection.h"
 #include "ui/BaseScreen.h"
 
 namespace engine {
@@ -32,12 +33,12 @@ public:
 protected:
     void setScreenType() override { SetCurrentScreenType(ScreenTypes::Other); }
     void OnScreenCreated() override;
-    void OnScreenDestroyed() override;
 
 private:
     void onOk();
 
     Action mOnHideComplete;
+    engine::EventConnection mOkClick;
 };
 
 }  // namespace brenlow::ui

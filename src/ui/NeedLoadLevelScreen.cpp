@@ -25,11 +25,10 @@ NeedLoadLevelScreen* NeedLoadLevelScreen::Build(engine::Transform* canvas, const
 }
 
 void NeedLoadLevelScreen::OnScreenCreated() {
-    if (engine::Button* b = okBtn.Get()) b->onClick.Add(this, &NeedLoadLevelScreen::onOKClick);
+    if (engine::Button* b = okBtn.Get()) mOkClick = b->onClick.Connect(this, &NeedLoadLevelScreen::onOKClick);
 }
 
 void NeedLoadLevelScreen::OnScreenDestroyed() {
-    if (engine::Button* b = okBtn.Get()) b->onClick.Remove(this, &NeedLoadLevelScreen::onOKClick);
     stopLockRecheck();
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Ref.h"
+#include "engine/events/EventConnection.h"
 #include "services/INeedLoadPopup.h"
 #include "ui/ConnectionLockScreen.h"
 
@@ -63,6 +64,7 @@ private:
 
     Action mOkClickCallback;
     PopupTypes mCurPopupType = PopupTypes::DLC;
+    engine::EventConnection mOkClick;
 };
 
 }  // namespace brenlow::ui

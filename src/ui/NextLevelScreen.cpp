@@ -42,13 +42,12 @@ void NextLevelScreen::Awake() {
     mCG = GetComponent<engine::CanvasGroup>();
     if (engine::Button* b = btn.Get()) {
         b->onClick.Clear();
-        b->onClick.Add(this, &NextLevelScreen::onClick);
+        mClick = b->onClick.Connect(this, &NextLevelScreen::onClick);
     }
 }
 
 void NextLevelScreen::OnDestroy() {
     kill();
-    if (engine::Button* b = btn.Get()) b->onClick.Remove(this, &NextLevelScreen::onClick);
 }
 
 engine::CanvasGroup* NextLevelScreen::group() {

@@ -5,6 +5,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/events/EventConnection.h"
 #include "engine/tween/TweenRef.h"
 
 namespace engine {
@@ -44,6 +45,7 @@ private:
     engine::Ref<engine::CanvasGroup> mCG;
     engine::TweenRef mSeq;
     std::function<void()> mClickCallback;
+    engine::EventConnection mClick;
 };
 
 }  // namespace brenlow::ui
