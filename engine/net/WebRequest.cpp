@@ -81,6 +81,24 @@ void WebRequest::SetConnectTimeoutSeconds(int seconds) { mConnectTimeoutSeconds 
 
 void WebRequest::SetLowSpeedTimeSeconds(int seconds) { mLowSpeedTimeSeconds = std::max(1, seconds); }
 
+void WebRequest::SetMaxBytes(std::uint64_t bytes) { mMaxBytes = bytes; }
+
+void WebRequest::SetTimeLimitFromSize(double floorSeconds, double bytesPerSecond) {
+    mFloorSeconds = std::max(0.0, floorSeconds);
+    mBytesPerSecond = std::max(0.0, bytesPerSecond);
+}
+
+double WebRequest::SizeTimeLimitSeconds() const {
+    if (mFloorSeconds <= 0 && mBytesPerSecond <= 0) return 0;
+    double size = 0;
+    if (mContentLength >= 0)
+        size = static_cast<double>(mContentLength);
+    else if (mMaxBytes > 0)
+        size = static_cast<double>(mMaxBytes);
+    const double bySize = mBytesPerSecond > 0 ? size / mBytesPerSecond : 0;
+    return std::max(mFloorSeconds, bySize);
+}
+
 void WebRequest::SetCompletedCallback(CompletedCallback callback) { mCompleted = std::move(callback); }
 
 bool WebRequest::SendWebRequest() {
@@ -103,6 +121,10 @@ void WebRequest::Abort() {
 }
 
 bool WebRequest::AppendBody(const char* data, std::size_t size) {
+    if (mMaxBytes > 0 && mDownloaded + size > mMaxBytes) {
+        mSinkError = "the body grew past its limit of " + std::to_string(mMaxBytes) + " bytes";
+        return false;
+    }
     if (mFileFd >= 0) {
         if (!WriteFully(mFileFd, data, size)) {
             mSinkError = "cannot write '" + mTempPath + "': " + std::strerror(errno);

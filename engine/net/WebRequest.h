@@ -24,10 +24,12 @@ const char* WebRequestResultName(WebRequestResult result);
 /// One GET or HEAD transfer driven by WebRequestManager::Poll; held by shared_ptr, main thread only.
 ///
 /// URLs: http, https and file. A file:// URL carries a plain file-system path (not percent-encoded);
-/// the package form "jar:file://D!/rest" names the file D/rest. A body shorter than its Content-Length
-/// is a ConnectionError, never data. An error status (400 and above) is a ProtocolError whose body is
-/// still readable through Data(). Local failures (a download file that cannot be written) are
-/// DataProcessingErrors.
+/// the package form "jar:file://D!/rest" names the file D/rest. Every address is parsed and checked by
+/// AddressRules before anything is sent (a refused one ends at once as a ConnectionError), and so is
+/// every redirect, which is followed here rather than inside libcurl (at most five). A body shorter
+/// than its Content-Length is a ConnectionError, never data. An error status (400 and above) is a
+/// ProtocolError whose body is still readable through Data(). Local failures (a download file that
+/// cannot be written) and bodies over the byte limit are DataProcessingErrors.
 class WebRequest : public std::enable_shared_from_this<WebRequest> {
 public:
     /// Called once when the request is done (success, failure or abort), after Progress() reached its end.
@@ -44,12 +46,22 @@ public:
     WebRequest& operator=(const WebRequest&) = delete;
     ~WebRequest();
 
+    /// Seconds without a byte after which a transfer is cut, unless set otherwise.
+    static constexpr int DefaultLowSpeedTimeSeconds = 10;
+
     /// Limits the whole transfer to this many seconds (0, the default, means no overall limit).
     void SetTimeoutSeconds(int seconds);
     /// Limits connection set-up (10 s by default).
     void SetConnectTimeoutSeconds(int seconds);
-    /// Fails the transfer once nothing has arrived for this many seconds (30 by default).
+    /// Fails the transfer once nothing has arrived for this many seconds (10 by default).
     void SetLowSpeedTimeSeconds(int seconds);
+    /// Refuses a body over `bytes` (0, the default, means no limit): a Content-Length above it ends the
+    /// request before any body byte, a body growing past it ends the request at once.
+    void SetMaxBytes(std::uint64_t bytes);
+    /// Cuts the transfer once it has run longer than the larger of `floorSeconds` and the time its size
+    /// takes at `bytesPerSecond`; the size is the announced Content-Length, else the byte limit. Zero
+    /// rates switch the limit off (the default).
+    void SetTimeLimitFromSize(double floorSeconds, double bytesPerSecond);
     /// Sets the callback run when the request is done.
     void SetCompletedCallback(CompletedCallback callback);
 
@@ -62,6 +74,8 @@ public:
 
     /// The URL as given.
     const std::string& Url() const { return mUrl; }
+    /// Redirects followed so far.
+    int RedirectCount() const { return mRedirects; }
     /// "GET" or "HEAD".
     const char* Method() const;
     /// True once the request ended, whatever the result.
@@ -93,6 +107,8 @@ private:
 
     // Body sink, called by the transfer; false stops the transfer.
     bool AppendBody(const char* data, std::size_t size);
+    // The longest the transfer may run given what is known of its size, in seconds; 0 when unlimited.
+    double SizeTimeLimitSeconds() const;
     void NoteContentLength(std::int64_t length);
     bool OpenFileSink();
     bool CommitFileSink();
@@ -112,11 +128,18 @@ private:
 
     int mTimeoutSeconds = 0;
     int mConnectTimeoutSeconds = 10;
-    int mLowSpeedTimeSeconds = 30;
+    int mLowSpeedTimeSeconds = DefaultLowSpeedTimeSeconds;
+    std::uint64_t mMaxBytes = 0;
+    double mFloorSeconds = 0;
+    double mBytesPerSecond = 0;
     CompletedCallback mCompleted;
 
     bool mSent = false;
     void* mEasy = nullptr;  // CURL*, owned by the manager while the transfer runs
+    std::string mCurrentUrl;  // the address being fetched (after redirects), as checked
+    int mRedirects = 0;
+    bool mIsRedirectResponse = false;  // the response being received is a redirect: its body is dropped
+    std::chrono::steady_clock::time_point mStartedAt{};
     std::chrono::steady_clock::time_point mLastActivity{};
     std::array<char, 256> mErrorBuffer{};
 

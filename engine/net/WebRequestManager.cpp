@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -13,6 +14,8 @@
 #include <curl/curl.h>
 
 #include "engine/log/Log.h"
+#include "engine/net/AddressRules.h"
+#include "engine/net/Url.h"
 #include "engine/net/WebRequest.h"
 
 namespace engine {
@@ -20,6 +23,12 @@ namespace engine {
 namespace {
 
 static_assert(CURL_ERROR_SIZE <= 256, "WebRequest's error buffer must hold CURL_ERROR_SIZE bytes");
+
+constexpr int kMaxRedirects = 5;
+// After a network download failed, a retry is usually due within a second.
+constexpr auto kRetryWindow = std::chrono::seconds(1);
+
+bool IsRedirectStatus(long status) { return status >= 300 && status < 400; }
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) return false;
@@ -73,6 +82,9 @@ struct ManagerState {
     std::vector<std::filesystem::path> remoteFolders;
     bool polling = false;
     WebRequestManager::RequestObserver observer;
+    // When a network download last failed after reaching the network (never, at first).
+    std::chrono::steady_clock::time_point lastNetworkFailure{};
+    bool anyNetworkFailure = false;
 
     ManagerState() {
         curl_global_init(CURL_GLOBAL_DEFAULT);
@@ -119,6 +131,11 @@ void Release(ManagerState& state, CURL* easy) {
 std::size_t WebRequestManager::OnBody(char* data, std::size_t size, std::size_t count, void* request) {
     auto* req = static_cast<WebRequest*>(request);
     const std::size_t n = size * count;
+    // The body of a redirect is not the resource: it is dropped, and the target is fetched next.
+    if (req->mIsRedirectResponse) {
+        req->mLastActivity = std::chrono::steady_clock::now();
+        return n;
+    }
     if (req->mContentLength < 0 && req->mEasy) {
         curl_off_t length = -1;
         if (curl_easy_getinfo(static_cast<CURL*>(req->mEasy), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK) {
@@ -128,9 +145,35 @@ std::size_t WebRequestManager::OnBody(char* data, std::size_t size, std::size_t 
     return req->AppendBody(data, n) ? n : 0;
 }
 
-std::size_t WebRequestManager::OnHeader(char*, std::size_t size, std::size_t count, void* request) {
-    static_cast<WebRequest*>(request)->mLastActivity = std::chrono::steady_clock::now();
-    return size * count;
+std::size_t WebRequestManager::OnHeader(char* data, std::size_t size, std::size_t count, void* request) {
+    auto* req = static_cast<WebRequest*>(request);
+    const std::size_t n = size * count;
+    req->mLastActivity = std::chrono::steady_clock::now();
+    const std::string_view line(data, n);
+    if (line.substr(0, 5) == "HTTP/") req->mIsRedirectResponse = false;
+    if ((line != "\r\n" && line != "\n") || !req->mEasy) return n;
+    // The end of a response's headers: what it is and how long it will be are known now.
+    CURL* easy = static_cast<CURL*>(req->mEasy);
+    long status = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    if (status < 200) return n;  // an interim response; the real one follows
+    if (IsRedirectStatus(status)) {
+        char* location = nullptr;
+        curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location);
+        req->mIsRedirectResponse = location != nullptr;
+        return n;
+    }
+    curl_off_t length = -1;
+    if (curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length >= 0) {
+        req->NoteContentLength(static_cast<std::int64_t>(length));
+        if (req->mVerb == WebRequest::Verb::Get && req->mMaxBytes > 0 &&
+            static_cast<std::uint64_t>(length) > req->mMaxBytes) {
+            req->mSinkError = "the announced body of " + std::to_string(length) + " bytes is over its limit of " +
+                              std::to_string(req->mMaxBytes) + " bytes";
+            return 0;
+        }
+    }
+    return n;
 }
 
 bool WebRequestManager::Start(const std::shared_ptr<WebRequest>& request) {
@@ -145,10 +188,31 @@ bool WebRequestManager::Start(const std::shared_ptr<WebRequest>& request) {
         req.RunCompleted();
         return false;
     }
+    // The address is checked as parsed; the text that names it is not logged (it may hold secrets).
+    if (std::string refused = AddressRules::CheckRequest(req.mUrl); !refused.empty()) {
+        Log::Error(std::string("[WebRequest] ") + req.Method() + " refused: " + refused);
+        req.Finish(WebRequestResult::ConnectionError, 0, "Refused address: " + refused);
+        req.RunCompleted();
+        return false;
+    }
     if (req.mToFile && !req.OpenFileSink()) {
         req.Finish(WebRequestResult::DataProcessingError, 0, req.mSinkError);
         req.RunCompleted();
         return false;
+    }
+    req.mStartedAt = std::chrono::steady_clock::now();
+    return BeginTransfer(request, req.mUrl);
+}
+
+bool WebRequestManager::BeginTransfer(const std::shared_ptr<WebRequest>& request, const std::string& address) {
+    ManagerState& state = State();
+    WebRequest& req = *request;
+    req.mCurrentUrl = address;
+    req.mIsRedirectResponse = false;
+    std::string url = ResolveUrl(address);
+    // libcurl is given exactly the address that was checked, in the form its own parser produced.
+    if (!req.mIsFileUrl) {
+        if (auto parsed = Url::Parse(address)) url = parsed->normalized;
     }
     CURL* easy = state.multi ? curl_easy_init() : nullptr;
     if (!easy) {
@@ -161,9 +225,8 @@ bool WebRequestManager::Start(const std::shared_ptr<WebRequest>& request) {
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+    // Redirects are followed by Poll, each target checked by the address rules first.
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
     // libcurl waits 300 s for a connection and never gives up on a stalled body unless told.
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, static_cast<long>(req.mConnectTimeoutSeconds));
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
@@ -219,6 +282,7 @@ void WebRequestManager::Poll() {
     // First settle every finished transfer (no user code runs here), then run the callbacks, which may
     // start or abort other requests freely.
     std::vector<std::shared_ptr<WebRequest>> finished;
+    std::vector<std::pair<std::shared_ptr<WebRequest>, std::string>> redirected;
     int left = 0;
     while (CURLMsg* msg = curl_multi_info_read(state.multi, &left)) {
         if (msg->msg != CURLMSG_DONE) continue;
@@ -235,13 +299,31 @@ void WebRequestManager::Poll() {
         curl_off_t length = -1;
         curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
         req.NoteContentLength(static_cast<std::int64_t>(length));
+        char* location = nullptr;
+        curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location);
+        const std::string redirectTo = location ? std::string(location) : std::string();
         std::string curlError = req.mErrorBuffer[0] != '\0' ? std::string(req.mErrorBuffer.data())
                                                             : std::string(curl_easy_strerror(code));
         req.mEasy = nullptr;
         Release(state, easy);
 
         const bool isGet = req.mVerb == WebRequest::Verb::Get;
-        if (code != CURLE_OK) {
+        if (code == CURLE_OK && IsRedirectStatus(status) && !redirectTo.empty()) {
+            if (req.mRedirects >= kMaxRedirects) {
+                req.DiscardFileSink();
+                req.Finish(WebRequestResult::ConnectionError, status,
+                           "Maximum (" + std::to_string(kMaxRedirects) + ") redirects followed");
+            } else if (std::string refused = AddressRules::CheckRedirect(req.mCurrentUrl, redirectTo); !refused.empty()) {
+                Log::Warning(std::string("[WebRequest] ") + req.Method() + " redirect refused: " + refused);
+                req.DiscardFileSink();
+                req.Finish(WebRequestResult::ConnectionError, status, "Redirect refused: " + refused);
+            } else {
+                ++req.mRedirects;
+                req.mContentLength = -1;
+                redirected.emplace_back(std::move(request), redirectTo);
+                continue;
+            }
+        } else if (code != CURLE_OK) {
             WebRequestResult result = WebRequestResult::ConnectionError;
             if (code == CURLE_WRITE_ERROR && !req.mSinkError.empty()) {
                 result = WebRequestResult::DataProcessingError;
@@ -255,6 +337,11 @@ void WebRequestManager::Poll() {
         } else if (status >= 400) {
             req.DiscardFileSink();
             req.Finish(WebRequestResult::ProtocolError, status, "HTTP status " + std::to_string(status));
+        } else if (IsRedirectStatus(status)) {
+            req.mData.clear();
+            req.DiscardFileSink();
+            req.Finish(WebRequestResult::ProtocolError, status,
+                       "HTTP status " + std::to_string(status) + " without a usable Location");
         } else if (isGet && length >= 0 && req.mDownloaded != static_cast<std::uint64_t>(length)) {
             // libcurl reports a short body as a partial file; this guards any path that slips through.
             req.mData.clear();
@@ -271,13 +358,24 @@ void WebRequestManager::Poll() {
     }
 
     // libcurl's own low-speed check averages over a window of several seconds, so a burst followed by
-    // silence would run for that window on top of the limit; this cuts a silent transfer at the limit.
+    // silence would run for that window on top of the limit; this cuts a silent transfer at the limit,
+    // and one that runs longer than its size allows.
     const auto now = std::chrono::steady_clock::now();
-    std::vector<CURL*> stalled;
+    std::vector<std::pair<CURL*, std::string>> cut;
     for (const auto& [easy, request] : state.active) {
-        if (now - request->mLastActivity > std::chrono::seconds(request->mLowSpeedTimeSeconds)) stalled.push_back(easy);
+        const double limit = request->SizeTimeLimitSeconds();
+        const double running = std::chrono::duration<double>(now - request->mStartedAt).count();
+        if (now - request->mLastActivity > std::chrono::seconds(request->mLowSpeedTimeSeconds)) {
+            cut.emplace_back(easy, "Transfer stalled: nothing received for " +
+                                       std::to_string(request->mLowSpeedTimeSeconds) + " s");
+        } else if (limit > 0 && running > limit) {
+            char text[160];
+            std::snprintf(text, sizeof text, "Transfer too slow: %llu bytes in %.1f s, over its limit of %.1f s",
+                          static_cast<unsigned long long>(request->mDownloaded), running, limit);
+            cut.emplace_back(easy, text);
+        }
     }
-    for (CURL* easy : stalled) {
+    for (auto& [easy, why] : cut) {
         const auto it = state.active.find(easy);
         std::shared_ptr<WebRequest> request = std::move(it->second);
         state.active.erase(it);
@@ -287,13 +385,41 @@ void WebRequestManager::Poll() {
         Release(state, easy);
         request->mData.clear();
         request->DiscardFileSink();
-        request->Finish(WebRequestResult::ConnectionError, status,
-                        "Transfer stalled: nothing received for " + std::to_string(request->mLowSpeedTimeSeconds) + " s");
+        request->Finish(WebRequestResult::ConnectionError, status, std::move(why));
         finished.push_back(std::move(request));
+    }
+    for (auto& [request, target] : redirected) {
+        if (BeginTransfer(request, target)) continue;
+        // BeginTransfer finished it and ran its callback already.
+    }
+    for (const std::shared_ptr<WebRequest>& request : finished) {
+        if (!request->mIsFileUrl && request->mVerb == WebRequest::Verb::Get && !request->Succeeded()) {
+            state.lastNetworkFailure = std::chrono::steady_clock::now();
+            state.anyNetworkFailure = true;
+        }
     }
     state.polling = false;
 
     for (const std::shared_ptr<WebRequest>& request : finished) request->RunCompleted();
+}
+
+bool WebRequestManager::NetworkBusy() {
+    ManagerState& state = State();
+    for (const auto& [easy, request] : state.active)
+        if (!request->mIsFileUrl) return true;
+    return state.anyNetworkFailure && std::chrono::steady_clock::now() - state.lastNetworkFailure < kRetryWindow;
+}
+
+void WebRequestManager::WaitForActivity(double seconds) {
+    ManagerState& state = State();
+    if (seconds <= 0) return;
+    const int ms = static_cast<int>(seconds * 1000.0);
+    if (state.multi && !state.active.empty()) {
+        int ready = 0;
+        curl_multi_poll(state.multi, nullptr, 0, ms, &ready);
+    } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    }
 }
 
 void WebRequestManager::SetNetworkEnabled(bool enabled) {

@@ -40,16 +40,26 @@ public:
     static std::size_t ActiveCount();
     /// Aborts every running transfer (each ends as a ConnectionError).
     static void AbortAll();
+    /// True while a network transfer runs, and for a second after a network download failed (a retry
+    /// is usually due): a simulated clock should keep to real time then, so that it neither gives up
+    /// on a server nor presses it faster than a player's device would.
+    static bool NetworkBusy();
+    /// Waits up to `seconds` of real time for activity on the running transfers (sleeps when none runs).
+    static void WaitForActivity(double seconds);
 
 private:
     friend class WebRequest;
-    // Begins the transfer of a request that was just sent; false if it ended at once.
+    // Checks a request that was just sent and begins its transfer; false if it ended at once.
     static bool Start(const std::shared_ptr<WebRequest>& request);
+    // Begins fetching `address` (the request's own or a redirect target, already checked); false if it
+    // ended at once (its callback has run).
+    static bool BeginTransfer(const std::shared_ptr<WebRequest>& request, const std::string& address);
     // Removes a running request's transfer; true if it was running.
     static bool Cancel(WebRequest& request);
     // libcurl's body callback; request is the WebRequest receiving the bytes.
     static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* request);
-    // libcurl's header callback: only notes that the peer is alive.
+    // libcurl's header callback: notes that the peer is alive and, at the end of the headers, whether
+    // the response is a redirect and whether its announced length is over the limit.
     static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* request);
 };
 

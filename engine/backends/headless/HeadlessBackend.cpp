@@ -6,6 +6,7 @@
 #include "engine/backends/sdl/SdlRenderer.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/log/Log.h"
+#include "engine/net/WebRequestManager.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/Screen.h"
 #include "engine/time/Clock.h"
@@ -79,6 +80,10 @@ bool HeadlessBackend::Resize(int width, int height) {
 }
 
 void HeadlessBackend::RunFrame(double seconds) {
+    // Simulated time runs as fast as the CPU allows, but a server answers in real time: while the game
+    // talks to one, a frame lasts at least as long as it says (less when data arrives), so stalls and
+    // retries take the time they would take on a device.
+    if (WebRequestManager::NetworkBusy()) WebRequestManager::WaitForActivity(seconds);
     if (Clock::IsSimulated()) Clock::AdvanceSeconds(seconds);
     FrameLoop::RunFrame(seconds);
 }

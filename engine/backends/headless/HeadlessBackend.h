@@ -13,6 +13,7 @@ class SdlRenderer;
 
 /// Runs the game without a window: frames on simulated time as fast as the CPU allows, drawn (when
 /// asked) by SDL's software renderer onto an offscreen surface with the same drawing code as the window.
+/// While the network is busy (WebRequestManager::NetworkBusy) frames keep to real time instead.
 class HeadlessBackend {
 public:
     /// Options of a headless run.

@@ -234,13 +234,170 @@ TEST_F(WebRequestTest, RedirectsAreFollowedUpToFive) {
     EXPECT_EQ(looping->Result(), WebRequestResult::ConnectionError);
     EXPECT_EQ(mServer->RequestCount("/loop"), 6);  // the first request and five redirects
 
-    // A server must not be able to send the client to local files.
-    mServer->AddRedirect("/to-file", FileUrl("small.txt"));
-    auto toFile = Quick(WebRequest::Get(mServer->Url("/to-file")));
-    toFile->SendWebRequest();
-    ASSERT_TRUE(RunToEnd(*toFile));
-    EXPECT_EQ(toFile->Result(), WebRequestResult::ConnectionError);
-    EXPECT_TRUE(toFile->Data().empty());
+    // A server must not be able to send the client to local files, to other hosts over plain http or
+    // to an address with user-info: every target is checked as a fresh request would be.
+    const std::string refusedTargets[] = {
+        FileUrl("small.txt"),
+        "http://example.com/small.txt",
+        "http://127.0.0.2:" + std::to_string(mServer->Port()) + "/small.txt",
+        "http://localhost:x@127.0.0.1:" + std::to_string(mServer->Port()) + "/small.txt",
+        "ftp://127.0.0.1/small.txt",
+    };
+    for (const std::string& target : refusedTargets) {
+        SCOPED_TRACE(target);
+        mServer->AddRedirect("/elsewhere", target);
+        const int before = mServer->RequestCount("/small.txt");
+        auto refused = Quick(WebRequest::Get(mServer->Url("/elsewhere")));
+        refused->SendWebRequest();
+        ASSERT_TRUE(RunToEnd(*refused));
+        EXPECT_EQ(refused->Result(), WebRequestResult::ConnectionError);
+        EXPECT_NE(refused->Error().find("Redirect refused"), std::string::npos) << refused->Error();
+        EXPECT_TRUE(refused->Data().empty());
+        EXPECT_EQ(refused->RedirectCount(), 0);
+        EXPECT_EQ(mServer->RequestCount("/small.txt"), before);
+    }
+    // A full loopback address is followed like a path; the redirect's own body never reaches the file.
+    mServer->AddRedirect("/full", "http://localhost:" + std::to_string(mServer->Port()) + "/small.txt", 307);
+    const fs::path out = mDir / "sub" / "redirected";
+    auto toDisk = Quick(WebRequest::GetToFile(mServer->Url("/full"), out.string()));
+    toDisk->SendWebRequest();
+    ASSERT_TRUE(RunToEnd(*toDisk));
+    EXPECT_EQ(toDisk->Result(), WebRequestResult::Success) << toDisk->Error();
+    EXPECT_EQ(toDisk->RedirectCount(), 1);
+    EXPECT_EQ(ReadFile(out), kSmall);
+}
+
+// An address is refused before anything is sent: the server never sees the request and the request
+// is done when SendWebRequest returns.
+TEST_F(WebRequestTest, RefusedAddressesEndAtOnceWithoutReachingTheServer) {
+    const std::string port = std::to_string(mServer->Port());
+    const std::string cases[] = {
+        "http://localhost:x@127.0.0.1:" + port + "/small.txt",
+        "http://user@127.0.0.1:" + port + "/small.txt",
+        "http://127.0.0.1:" + port + "/small.txt\x01",
+        "http://127.0.0.1:" + port + "/small.txt\r\nX-Injected: 1",
+        "http://127.0.0.2:" + port + "/small.txt",
+        "http://example.com/small.txt",
+        "scp://127.0.0.1:" + port + "/small.txt",
+        "http:/127.0.0.1:" + port + "/small.txt",
+    };
+    for (const std::string& url : cases) {
+        SCOPED_TRACE(url);
+        int calls = 0;
+        auto request = WebRequest::Get(url);
+        request->SetCompletedCallback([&calls](WebRequest&) { ++calls; });
+        request->SendWebRequest();
+        EXPECT_TRUE(request->IsDone());
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(request->Result(), WebRequestResult::ConnectionError);
+        EXPECT_EQ(request->Error().rfind("Refused address: ", 0), 0u) << request->Error();
+    }
+    EXPECT_EQ(mServer->TotalRequests(), 0);
+}
+
+// The byte limit holds whether or not the server announces the length: an announced length over it
+// ends the request before a body byte is taken, a body growing past it ends the request at once.
+TEST_F(WebRequestTest, BodiesOverTheByteLimitAreCutAndNeverKept) {
+    struct Case {
+        const char* name;
+        Fault fault;
+        std::uint64_t limit;
+        WebRequestResult result;
+        std::uint64_t mostBytesTaken;
+    };
+    const std::uint64_t big = mBig.size();
+    const Case cases[] = {
+        {"announced over the limit", Fault{}, 1000, WebRequestResult::DataProcessingError, 0},
+        {"1 GiB announced", Fault::Huge(1LL << 30, true), 64 * 1024, WebRequestResult::DataProcessingError, 0},
+        {"1 GiB without a length", Fault::Huge(1LL << 30, false), 64 * 1024, WebRequestResult::DataProcessingError, 64 * 1024},
+        {"cut without a length, over", Fault::CutWithoutLength(), 1000, WebRequestResult::DataProcessingError, 1000},
+        {"exactly the limit", Fault{}, big, WebRequestResult::Success, big},
+    };
+    for (const bool toFile : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (toFile ? " (to a file)" : " (in memory)"));
+            const fs::path out = mDir / "sub" / "capped";
+            mServer->SetFault("/big", c.fault);
+            auto request = Quick(toFile ? WebRequest::GetToFile(mServer->Url("/big.bin"), out.string())
+                                        : WebRequest::Get(mServer->Url("/big.bin")));
+            request->SetMaxBytes(c.limit);
+            request->SendWebRequest();
+            ASSERT_TRUE(RunToEnd(*request));
+            EXPECT_EQ(request->Result(), c.result) << request->Error();
+            EXPECT_LE(request->DownloadedBytes(), c.mostBytesTaken);
+            if (c.result == WebRequestResult::Success) {
+                EXPECT_EQ(toFile ? ReadFile(out) : request->Data(), mBig);
+            } else {
+                EXPECT_TRUE(request->Data().empty());
+                EXPECT_TRUE(Entries(mDir / "sub").empty());
+            }
+            fs::remove(out);
+        }
+    }
+}
+
+// A transfer that keeps trickling is cut once it runs past what its size allows at the slowest rate
+// accepted; a quick one under the same rule comes through.
+TEST_F(WebRequestTest, ATransferRunningPastTheTimeItsSizeAllowsIsCut) {
+    using std::chrono::milliseconds;
+    const double rate = 256.0 * 1024;  // the 256 KB body may take one second, and no less than 0.5 s
+    struct Case {
+        const char* name;
+        Fault fault;
+        WebRequestResult result;
+        milliseconds within;
+    };
+    const Case cases[] = {
+        {"trickle", Fault::Trickle(40 * 1024), WebRequestResult::ConnectionError, milliseconds(2500)},
+        {"quick", Fault::Trickle(8 * 1024 * 1024), WebRequestResult::Success, milliseconds(2000)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mServer->SetFault("/big", c.fault);
+        auto request = Quick(WebRequest::Get(mServer->Url("/big.bin")));
+        request->SetTimeLimitFromSize(0.5, rate);
+        const auto start = Clock::now();
+        request->SendWebRequest();
+        ASSERT_TRUE(RunToEnd(*request));
+        const auto took = std::chrono::duration_cast<milliseconds>(Clock::now() - start);
+        EXPECT_EQ(request->Result(), c.result) << request->Error();
+        EXPECT_LE(took, c.within);
+        if (c.result != WebRequestResult::Success) {
+            EXPECT_GE(took, milliseconds(900));
+            EXPECT_NE(request->Error().find("too slow"), std::string::npos) << request->Error();
+            EXPECT_GT(request->DownloadedBytes(), 0u) << "it was not a stall: bytes kept arriving";
+        }
+    }
+}
+
+// While a transfer runs, and for a second after a network download failed, a simulated clock should
+// keep to real time; file reads and successes do not count.
+TEST_F(WebRequestTest, TheNetworkIsBusyWhileATransferRunsAndJustAfterADownloadFailed) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));  // earlier failures of this program
+    EXPECT_FALSE(WebRequestManager::NetworkBusy());
+    mServer->SetFault("/big", Fault::Stalled(1000));
+    auto running = Quick(WebRequest::Get(mServer->Url("/big.bin")));
+    running->SendWebRequest();
+    EXPECT_TRUE(WebRequestManager::NetworkBusy());
+    const auto waitStart = Clock::now();
+    WebRequestManager::WaitForActivity(0.05);
+    EXPECT_LE(Clock::now() - waitStart, std::chrono::milliseconds(500));
+    running->Abort();
+    EXPECT_FALSE(WebRequestManager::NetworkBusy()) << "an abort is not a failure of the server";
+
+    auto local = WebRequest::Get(FileUrl("absent"));
+    local->SendWebRequest();
+    ASSERT_TRUE(RunToEnd(*local));
+    EXPECT_FALSE(WebRequestManager::NetworkBusy());
+
+    mServer->SetFault("/small", Fault::ServerError());
+    auto failing = Quick(WebRequest::Get(mServer->Url("/small.txt")));
+    failing->SendWebRequest();
+    ASSERT_TRUE(RunToEnd(*failing));
+    const auto failedAt = Clock::now();
+    EXPECT_TRUE(WebRequestManager::NetworkBusy());
+    ASSERT_TRUE(PollUntil([] { return !WebRequestManager::NetworkBusy(); }, std::chrono::seconds(3)));
+    EXPECT_GE(Clock::now() - failedAt, std::chrono::milliseconds(900));
 }
 
 struct FaultCase {
