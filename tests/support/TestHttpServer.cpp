@@ -42,7 +42,7 @@ int PortOf(const sockaddr_storage& addr) {
 // httplib hands handlers no socket, so a "dropped connection" finds the server side of this very
 // connection among the process's descriptors (local port = ours, peer port = the client's) and shuts
 // it down. The client's own end shares the process but has the ports the other way round.
-bool ShutdownConnection(int localPort, int remotePort) {
+int FindConnection(int localPort, int remotePort) {
     std::error_code ec;
     for (const fs::directory_entry& entry : fs::directory_iterator("/proc/self/fd", ec)) {
         char* end = nullptr;
@@ -57,10 +57,46 @@ bool ShutdownConnection(int localPort, int remotePort) {
         if (PortOf(local) != localPort) continue;
         if (::getpeername(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&peer), &peerLen) != 0) continue;
         if (PortOf(peer) != remotePort) continue;
-        ::shutdown(static_cast<int>(fd), SHUT_RDWR);
-        return true;
+        return static_cast<int>(fd);
     }
-    return false;
+    return -1;
+}
+
+bool ShutdownConnection(int localPort, int remotePort) {
+    const int fd = FindConnection(localPort, remotePort);
+    if (fd < 0) return false;
+    ::shutdown(fd, SHUT_RDWR);
+    return true;
+}
+
+// Makes the coming close of this connection a reset (RST) instead of an orderly end.
+void ResetOnClose(int localPort, int remotePort) {
+    const int fd = FindConnection(localPort, remotePort);
+    if (fd < 0) return;
+    linger abort{};
+    abort.l_onoff = 1;
+    abort.l_linger = 0;
+    ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+}
+
+bool IsManifestPath(const std::string& path) {
+    constexpr std::string_view suffix = ".manifest";
+    return path.size() >= suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+bool TargetMatches(FaultTarget target, const std::string& path) {
+    switch (target) {
+        case FaultTarget::Any: return true;
+        case FaultTarget::Manifests: return IsManifestPath(path);
+        case FaultTarget::Bundles: return !IsManifestPath(path);
+    }
+    return true;
+}
+
+// The path of `otherName` in the folder of `path`, keeping a ".manifest" suffix.
+std::string OtherPath(const std::string& path, const std::string& otherName) {
+    const std::size_t slash = path.rfind('/');
+    return path.substr(0, slash + 1) + otherName + (IsManifestPath(path) ? ".manifest" : "");
 }
 
 bool SafeRelativePath(const std::string& path) {
@@ -83,14 +119,51 @@ struct TestHttpServer::Impl {
     int port = 0;
     bool started = false;
 
+    struct FaultEntry {
+        Fault fault;
+        std::map<std::string, int> usedPerPath;
+        // Whether the fault still applies to `path`.
+        bool Applies(const std::string& path) const {
+            if (!TargetMatches(fault.target, path)) return false;
+            if (fault.times < 0) return true;
+            if (!fault.perPath) return fault.times > 0;
+            const auto it = usedPerPath.find(path);
+            return (it == usedPerPath.end() ? 0 : it->second) < fault.times;
+        }
+        void Use(const std::string& path) {
+            if (fault.times < 0) return;
+            if (fault.perPath)
+                ++usedPerPath[path];
+            else
+                --fault.times;
+        }
+    };
+
     mutable std::mutex mutex;
     std::condition_variable wake;
     bool stopping = false;
     std::map<std::string, std::string> contents;
     std::map<std::string, Redirect> redirects;
-    std::map<std::string, Fault> faults;
+    std::map<std::string, FaultEntry> faults;
     std::map<std::string, int> counts;
+    std::map<std::string, std::vector<double>> times;
+    std::map<std::string, int> inFlight, maxInFlight;
+    std::chrono::steady_clock::time_point startedAt = std::chrono::steady_clock::now();
     int total = 0;
+
+    // Counts a request for `path` as being answered until the returned guard is gone (it travels with
+    // a body provider, so that it lasts until the body has been sent).
+    std::shared_ptr<void> Answering(const std::string& path) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            const int now = ++inFlight[path];
+            maxInFlight[path] = std::max(maxInFlight[path], now);
+        }
+        return std::shared_ptr<void>(nullptr, [this, path](void*) {
+            std::lock_guard<std::mutex> lock(mutex);
+            --inFlight[path];
+        });
+    }
 
     // Sleeps for d unless the server stops first; true if it is stopping.
     bool WaitOrStop(std::chrono::milliseconds d) {
@@ -108,18 +181,19 @@ struct TestHttpServer::Impl {
         std::lock_guard<std::mutex> lock(mutex);
         ++counts[path];
         ++total;
-        Fault* best = nullptr;
+        times[path].push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - startedAt).count());
+        FaultEntry* best = nullptr;
         std::size_t bestLength = 0;
-        for (auto& [prefix, fault] : faults) {
-            if (fault.times == 0 || path.compare(0, prefix.size(), prefix) != 0) continue;
+        for (auto& [prefix, entry] : faults) {
+            if (path.compare(0, prefix.size(), prefix) != 0 || !entry.Applies(path)) continue;
             if (!best || prefix.size() >= bestLength) {
-                best = &fault;
+                best = &entry;
                 bestLength = prefix.size();
             }
         }
         if (!best) return Fault{};
-        if (best->times > 0) --best->times;
-        return *best;
+        best->Use(path);
+        return best->fault;
     }
 
     // Body for a path: in-memory content first, then the folder.
@@ -143,6 +217,7 @@ struct TestHttpServer::Impl {
     }
 
     void Handle(const httplib::Request& req, httplib::Response& res) {
+        const std::shared_ptr<void> answering = Answering(req.path);
         const Fault fault = Admit(req.path);
         switch (fault.kind) {
             case FaultKind::NotFound:
@@ -163,6 +238,35 @@ struct TestHttpServer::Impl {
                     return;
                 }
                 break;
+            case FaultKind::ReplacedBody:
+                res.set_content(fault.body, fault.contentType.c_str());
+                return;
+            case FaultKind::Oversized: {
+                const auto total = static_cast<std::size_t>(std::max(0LL, fault.oversizeBytes));
+                auto filler = std::make_shared<std::string>(64 * 1024, 'Q');
+                if (fault.announceLength) {
+                    res.set_content_provider(total, "application/octet-stream",
+                                             [this, filler, answering](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                                 if (Stopping()) return false;
+                                                 (void)offset;
+                                                 return sink.write(filler->data(), std::min(length, filler->size()));
+                                             });
+                } else {
+                    auto sent = std::make_shared<std::size_t>(0);
+                    res.set_content_provider("application/octet-stream",
+                                             [this, filler, sent, total, answering](std::size_t, httplib::DataSink& sink) {
+                                                 if (Stopping()) return false;
+                                                 if (*sent >= total) {
+                                                     sink.done();
+                                                     return true;
+                                                 }
+                                                 const std::size_t n = std::min(filler->size(), total - *sent);
+                                                 *sent += n;
+                                                 return sink.write(filler->data(), n);
+                                             });
+                }
+                return;
+            }
             default:
                 break;
         }
@@ -176,7 +280,8 @@ struct TestHttpServer::Impl {
             }
         }
         auto body = std::make_shared<std::string>();
-        if (!Lookup(req.path, *body)) {
+        const std::string path = fault.kind == FaultKind::OtherFile ? OtherPath(req.path, fault.otherName) : req.path;
+        if (!Lookup(path, *body)) {
             res.status = 404;
             res.set_content("not found\n", "text/plain");
             return;
@@ -188,7 +293,7 @@ struct TestHttpServer::Impl {
         const char* type = "application/octet-stream";
         switch (fault.kind) {
             case FaultKind::StalledBody:
-                res.set_content_provider(size, type, [this, body, partial](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                res.set_content_provider(size, type, [this, body, partial, answering](std::size_t offset, std::size_t, httplib::DataSink& sink) {
                     if (offset < partial) return sink.write(body->data() + offset, partial - offset);
                     // Hold the connection open and silent until the server stops.
                     while (!WaitOrStop(std::chrono::milliseconds(200))) {
@@ -197,15 +302,36 @@ struct TestHttpServer::Impl {
                 });
                 return;
             case FaultKind::TruncatedBody:
-                res.set_content_provider(size, type, [body, partial](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                res.set_content_provider(size, type, [body, partial, answering](std::size_t offset, std::size_t, httplib::DataSink& sink) {
                     if (offset < partial) return sink.write(body->data() + offset, partial - offset);
                     return false;  // httplib closes the connection short of the announced length
+                });
+                return;
+            case FaultKind::ResetConnection: {
+                const int localPort = req.local_port, remotePort = req.remote_port;
+                res.set_content_provider(size, type, [body, partial, localPort, remotePort, answering](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                    if (offset < partial) return sink.write(body->data() + offset, partial - offset);
+                    ResetOnClose(localPort, remotePort);
+                    return false;  // httplib closes the connection, which now resets it
+                });
+                return;
+            }
+            case FaultKind::CutWithoutLength:
+                res.set_content_provider(type, [body, partial, answering](std::size_t offset, httplib::DataSink& sink) {
+                    if (offset < partial) return sink.write(body->data() + offset, partial - offset);
+                    sink.done();  // the connection closes: to the client the body looks complete
+                    return true;
+                });
+                return;
+            case FaultKind::ShortLength:
+                res.set_content_provider(partial, type, [body, answering](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                    return sink.write(body->data() + offset, length);
                 });
                 return;
             case FaultKind::SlowTrickle: {
                 // A tenth of the rate every 100 ms.
                 const std::size_t step = std::max<std::size_t>(1, fault.bytesPerSecond / 10);
-                res.set_content_provider(size, type, [this, body, step](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                res.set_content_provider(size, type, [this, body, step, answering](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
                     if (WaitOrStop(std::chrono::milliseconds(100))) return false;
                     return sink.write(body->data() + offset, std::min(step, length));
                 });
@@ -286,7 +412,7 @@ void TestHttpServer::AddRedirect(const std::string& path, const std::string& tar
 
 void TestHttpServer::SetFault(const std::string& prefix, Fault fault) {
     std::lock_guard<std::mutex> lock(mImpl->mutex);
-    mImpl->faults[prefix] = fault;
+    mImpl->faults[prefix] = Impl::FaultEntry{std::move(fault), {}};
 }
 
 void TestHttpServer::ClearFaults() {
@@ -303,6 +429,40 @@ int TestHttpServer::RequestCount(const std::string& path) const {
 int TestHttpServer::TotalRequests() const {
     std::lock_guard<std::mutex> lock(mImpl->mutex);
     return mImpl->total;
+}
+
+std::vector<double> TestHttpServer::RequestTimes(const std::string& path) const {
+    std::lock_guard<std::mutex> lock(mImpl->mutex);
+    const auto it = mImpl->times.find(path);
+    return it == mImpl->times.end() ? std::vector<double>{} : it->second;
+}
+
+int TestHttpServer::MaxConcurrent(const std::string& path) const {
+    std::lock_guard<std::mutex> lock(mImpl->mutex);
+    const auto it = mImpl->maxInFlight.find(path);
+    return it == mImpl->maxInFlight.end() ? 0 : it->second;
+}
+
+std::vector<std::string> Fault::ModeNames() {
+    return {"404",  "500",   "fail3", "reset", "stall", "trickle",  "mismatch",
+            "trunc", "cut", "html",  "other", "oversize", "badmanifest"};
+}
+
+std::optional<Fault> Fault::Mode(std::string_view name, const std::string& otherName) {
+    if (name == "404") return NotFound();
+    if (name == "500") return ServerError();
+    if (name == "fail3") return ServerError().TimesPerFile(3);
+    if (name == "reset") return Reset();
+    if (name == "stall") return Stalled();
+    if (name == "trickle") return Trickle(200);
+    if (name == "mismatch") return ShortLength();
+    if (name == "trunc") return Truncated();
+    if (name == "cut") return CutWithoutLength();
+    if (name == "html") return Html();
+    if (name == "other") return Other(otherName);
+    if (name == "oversize") return Huge(1LL << 30, false).For(FaultTarget::Bundles);
+    if (name == "badmanifest") return Body("QuarrowBundle 1\nsize: lots\nsha256: ?\n").For(FaultTarget::Manifests);
+    return std::nullopt;
 }
 
 }  // namespace quarrow::test
