@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,9 +15,13 @@ namespace brenlow::services {
 /// level that is already downloading join the running worker, so a scene is never fetched twice at
 /// once. Before writing, the scenes of levels the player has passed are pruned.
 ///
-/// Both files are written atomically (temporary name, sync, rename) and the manifest last, after any
-/// old manifest was removed: a scene counts as on disk only when both files are whole, and a crash
-/// at any moment leaves at worst a bundle without manifest, which is downloaded again.
+/// The manifest comes first (one attempt, at most 64 KB) and must parse; it bounds the bundle, which is
+/// streamed into a file of the "incoming" folder (up to three attempts, its size never above the
+/// manifest's) and counts only when its size and SHA-256 match the manifest and it opens as a bundle
+/// holding the level's scene. Only then is the pair moved into place: the old manifest removed, the
+/// bundle renamed in, the manifest written atomically last. A scene counts as on disk only when both
+/// files are there and agree in size, and a crash at any moment leaves at worst a bundle without
+/// manifest, which is downloaded again.
 class DLCLoadSceneWorker : public std::enable_shared_from_this<DLCLoadSceneWorker> {
 public:
     /// Receives true when both files were downloaded and written.
@@ -29,8 +34,14 @@ public:
 
     /// Fetches the scene of absolute level `level`; `completeCallback` (may be empty) follows once.
     static void DownloadBundle(int level, CompleteCallback completeCallback);
-    /// True when the scene of absolute level `level` and its manifest are both in the download folder.
+    /// True when the scene of absolute level `level` and its manifest are both in the download folder,
+    /// the manifest parses and the bundle has its size. A pair that cannot be right is removed (one
+    /// line), so that it is downloaded again.
     static bool IsSceneOnDisk(int level);
+    /// Removes the downloaded bundle of `sceneName` and its manifest (manifest first).
+    static void RemoveScene(const std::string& sceneName);
+    /// The limits of a manifest download.
+    static constexpr std::uint64_t MaxManifestBytes = 64 * 1024;
     /// Deletes the files directly inside the download folder's "bundles/scenes" that belong to a level
     /// below the player's loop-relative level or to no scene of the catalogue.
     static void PruneOldLevels();
@@ -46,7 +57,7 @@ public:
 
 private:
     static engine::Routine loadRoutine(std::shared_ptr<DLCLoadSceneWorker> self);
-    static bool writeFiles(const std::string& bundlePath, const std::string& bundle, const std::string& manifest);
+    static bool moveIntoPlace(const std::string& staged, const std::string& bundlePath, const std::string& manifest);
     void raiseProgress();
     void finish(bool success);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <utility>
 
@@ -9,7 +10,10 @@
 #include "engine/routines/WaitFrame.h"
 #include "engine/routines/WaitSeconds.h"
 #include "engine/routines/WaitUntil.h"
+#include "engine/time/Time.h"
+#include "engine/bundles/PrefabAsset.h"
 #include "game/state/GlobalGameData.h"
+#include "game/state/Routiner.h"
 #include "services/DLCLoadSceneWorker.h"
 #include "services/FileUtils.h"
 #include "services/SourceLoader.h"
@@ -67,16 +71,30 @@ void DLCLoader::OnDestroy() {
     if (sInstance == this) sInstance = nullptr;
 }
 
+int DLCLoader::LevelWithinItsPass(int level) {
+    const int max = GlobalGameData::MaxLoopLevel();
+    if (max < 1 || level < 1) return level;
+    return (level - 1) % max + 1;
+}
+
+bool DLCLoader::IsDownloadable(int level) {
+    return GlobalGameData::DLC_Active() && LevelWithinItsPass(level) >= GlobalGameData::DLC_ScenesBeginLoadAtLevel();
+}
+
 void DLCLoader::OnLevelChanged(int level) {
     const int b = GlobalGameData::DLC_ScenesBeginLoadAtLevel();
     const int c = GlobalGameData::DLC_ScenesToCache();
     const int a = GlobalGameData::DLC_ScenesToCacheAfterDLCLevel();
+    // Every pass repeats the catalogue: the thresholds apply to the level within its pass, and only
+    // levels whose scenes are downloaded (never the packaged ones of a next pass) are queued.
     auto enqueue = [this](int l) {
+        if (!IsDownloadable(l)) return;
         if (std::find(mLoadScenesQueue.begin(), mLoadScenesQueue.end(), l) == mLoadScenesQueue.end())
             mLoadScenesQueue.push_back(l);
     };
-    if (level < b - c) return;
-    if (level >= b - 1)
+    const int within = LevelWithinItsPass(level);
+    if (within < b - c) return;
+    if (within >= b - 1)
         for (int l = level + 1; l <= level + a - 1; ++l) enqueue(l);
     enqueue(level + c);
 }
@@ -142,6 +160,7 @@ engine::Routine DLCLoader::needLoadRoutine(int level, std::function<void()> comp
         mProgressConnection = DLCLoadSceneWorker::OnLoadProgressChangedEvent.Connect(
             &mProgressLevel, [this](int l, float p) { onLoadProgress(l, p); });
         if (IDownloadProgressView* preloader = ProgressView()) preloader->ShowProgress(0, -1);
+        const double attemptStart = engine::Time::RealtimeSinceStartup();
         if (!DLCLoadSceneWorker::IsSceneOnDisk(level)) {
             Flag reported;
             DLCLoadSceneWorker::DownloadBundle(level, [done = reported.Setter()](bool) { done(); });
@@ -154,6 +173,10 @@ engine::Routine DLCLoader::needLoadRoutine(int level, std::function<void()> comp
             preloaderHidden.Setter()();
         co_await engine::WaitUntil(preloaderHidden);
         if (DLCLoadSceneWorker::IsSceneOnDisk(level)) break;
+        char waited[48];
+        std::snprintf(waited, sizeof waited, "%.1f", engine::Time::RealtimeSinceStartup() - attemptStart);
+        engine::Log::Info("[DLCLoader] level " + std::to_string(level) + ": the scene did not come in " + waited +
+                          " s on the preloader; the popup asks again");
 
         Flag again;
         if (INeedLoadPopup* popup = NeedLoadPopup()) {
@@ -183,11 +206,51 @@ void DLCLoader::LoadScene(const game::LevelDiff& levelDiff, SceneCallback comple
         if (complete) complete(nullptr);
         return;
     }
+    if (levelDiff.lvl >= GlobalGameData::DLC_ScenesBeginLoadAtLevel() && GlobalGameData::DLC_Active()) {
+        // The level of the current pass whose entry this is.
+        const int level = levelDiff.lvl + GlobalGameData::MaxLoopLevel() * (GlobalGameData::CurrentLevelLoop() - 1);
+        game::Routiner::StartRoutine(loadDownloadedScene(url, sceneName, level, std::move(complete)));
+        return;
+    }
     SourceLoader loader;
-    if (levelDiff.lvl >= GlobalGameData::DLC_ScenesBeginLoadAtLevel() && GlobalGameData::DLC_Active())
-        loader.LoadAssetBundleFromLocalDLC(url, sceneName, true, std::move(complete));
-    else
-        loader.LoadAssetBundleFromLocalStreamingAssets(url, sceneName, true, std::move(complete));
+    loader.LoadAssetBundleFromLocalStreamingAssets(url, sceneName, true, std::move(complete));
+}
+
+engine::Routine DLCLoader::loadDownloadedScene(std::string url, std::string sceneName, int level, SceneCallback complete) {
+    struct Opened {
+        bool done = false;
+        std::shared_ptr<engine::PrefabAsset> asset;
+    };
+    auto opened = std::make_shared<Opened>();
+    auto open = [url, sceneName, opened] {
+        opened->done = false;
+        SourceLoader loader;
+        loader.LoadAssetBundleFromLocalDLC(url, sceneName, true, [opened](std::shared_ptr<engine::PrefabAsset> asset) {
+            opened->asset = std::move(asset);
+            opened->done = true;
+        });
+    };
+    open();
+    auto isOpened = [opened] { return opened->done; };
+    co_await engine::WaitUntil(isOpened);
+    if (!opened->asset) {
+        // A pair on disk that does not open is not fixed by opening it again: it goes, and the scene is
+        // fetched again (when the server has it, the player goes on without noticing).
+        engine::Log::Warning("[DLCLoader] the downloaded scene " + sceneName +
+                             " does not open; it is removed and downloaded again");
+        DLCLoadSceneWorker::RemoveScene(sceneName);
+        if (GlobalGameData::GetSceneNameByLevel(level) == sceneName) {
+            auto fetched = std::make_shared<int>(-1);
+            DLCLoadSceneWorker::DownloadBundle(level, [fetched](bool ok) { *fetched = ok ? 1 : 0; });
+            auto reported = [fetched] { return *fetched >= 0; };
+            co_await engine::WaitUntil(reported);
+            if (*fetched == 1) {
+                open();
+                co_await engine::WaitUntil(isOpened);
+            }
+        }
+    }
+    if (complete) complete(std::move(opened->asset));
 }
 
 }  // namespace brenlow::services

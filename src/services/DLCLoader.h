@@ -18,9 +18,12 @@ namespace brenlow::services {
 /// missing, and opens a level's bundle from the package or the download folder.
 ///
 /// With B = DLC_ScenesBeginLoadAtLevel, C = DLC_ScenesToCache and A = DLC_ScenesToCacheAfterDLCLevel, a
-/// new level L queues nothing below B − C, from B − 1 on the levels L + 1 … L + A − 1, and always L + C.
-/// Everything is off unless DLC_Active is 1. The interface registers the popup and the progress view
-/// it shows (SetNeedLoadPopup, SetProgressView); without them the loader waits a second per attempt.
+/// new level L whose number within its pass is R queues nothing while R < B − C, from R = B − 1 on the
+/// levels L + 1 … L + A − 1, and always L + C, each only when it is downloadable (its number within its
+/// own pass is at least B), so later passes fetch ahead like the first and never ask the server for a
+/// packaged scene. Everything is off unless DLC_Active is 1. The interface registers the popup and
+/// the progress view it shows (SetNeedLoadPopup, SetProgressView); without them the loader waits a
+/// second per attempt.
 class DLCLoader : public engine::Behaviour, public IDLCLoader {
 public:
     /// The live instance, or null.
@@ -32,7 +35,8 @@ public:
     static constexpr double kRetryWait = 5.0;
 
     /// Opens the scene bundle of `levelDiff`: from the download folder for levels from B on while
-    /// downloads are active, else from the package; the template or null goes to `complete`.
+    /// downloads are active, else from the package; the template or null goes to `complete`. A
+    /// downloaded scene that does not open is removed and downloaded again before null is reported.
     void LoadScene(const game::LevelDiff& levelDiff, SceneCallback complete) override;
     /// Calls `complete` at once when the scene of `level` is not downloadable or already on disk;
     /// otherwise holds the loop with the need-load popup, one download attempt per OK tap, until it is.
@@ -45,6 +49,10 @@ public:
 
     /// The level number within the current pass through the catalogue for absolute level `level`.
     static int LoopRelativeLevel(int level);
+    /// The level number within the pass that absolute level `level` belongs to (1 … MaxLoopLevel).
+    static int LevelWithinItsPass(int level);
+    /// True when the scene of absolute level `level` is downloaded rather than shipped.
+    static bool IsDownloadable(int level);
 
     /// Registers the popup that holds the level loop while a scene must be downloaded (a component;
     /// null: none). Held weakly: a destroyed popup reads as none.
@@ -67,6 +75,8 @@ private:
 
     engine::Routine backgroundLoadRoutine();
     engine::Routine needLoadRoutine(int level, std::function<void()> complete);
+    // Opens a downloaded scene; one that does not open is removed, fetched again and opened once more.
+    static engine::Routine loadDownloadedScene(std::string url, std::string sceneName, int level, SceneCallback complete);
     void onLoadProgress(int level, float progress);
 
     std::vector<int> mLoadScenesQueue;

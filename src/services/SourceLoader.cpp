@@ -7,6 +7,7 @@
 #include "engine/bundles/AssetLoadRequest.h"
 #include "engine/bundles/BundleCache.h"
 #include "engine/bundles/PrefabAsset.h"
+#include "engine/io/Files.h"
 #include "engine/log/Log.h"
 #include "engine/net/WebRequest.h"
 #include "engine/routines/WaitFrame.h"
@@ -34,12 +35,36 @@ std::string DLCAddress(const std::string& url) {
     return base + folder + (found.empty() ? name : found);
 }
 
+void ApplyLimits(engine::WebRequest& request, const SourceLoader::Limits& limits) {
+    request.SetLowSpeedTimeSeconds(limits.stallSeconds);
+    request.SetMaxBytes(limits.maxBytes);
+    request.SetTimeLimitFromSize(limits.floorSeconds, limits.minBytesPerSecond);
+}
+
+std::string FailureText(const engine::WebRequest& request) {
+    std::string error = request.Error();
+    if (request.Result() == engine::WebRequestResult::ProtocolError && error.empty())
+        error = "HTTP " + std::to_string(request.ResponseCode());
+    return error;
+}
+
 }  // namespace
 
 void SourceLoader::LoadData(const std::string& url, bool tryRepeat, UpdateCallback updateCallback,
                             CompleteCallback completeCallback) {
-    game::Routiner::StartRoutine(loadDataEnumerator(url, tryRepeat ? kDataAttempts : 1, std::move(updateCallback),
-                                                    std::move(completeCallback)));
+    LoadData(url, tryRepeat, std::move(updateCallback), std::move(completeCallback), Limits{});
+}
+
+void SourceLoader::LoadData(const std::string& url, bool tryRepeat, UpdateCallback updateCallback,
+                            CompleteCallback completeCallback, Limits limits) {
+    game::Routiner::StartRoutine(loadDataEnumerator(url, tryRepeat ? kDataAttempts : 1, limits,
+                                                    std::move(updateCallback), std::move(completeCallback)));
+}
+
+void SourceLoader::LoadFile(const std::string& url, const std::string& path, bool tryRepeat, Limits limits,
+                            FileCheck check, UpdateCallback updateCallback, FileCallback completeCallback) {
+    game::Routiner::StartRoutine(loadFileEnumerator(url, path, tryRepeat ? kDataAttempts : 1, limits, std::move(check),
+                                                    std::move(updateCallback), std::move(completeCallback)));
 }
 
 void SourceLoader::LoadAssetBundleFromLocalStreamingAssets(const std::string& url, const std::string& assetName,
@@ -65,12 +90,13 @@ void SourceLoader::loadBundle(Source source, const std::string& url, const std::
     game::Routiner::StartRoutine(loadBundleEnumerator(source, url, assetName, attempts, std::move(callback)));
 }
 
-engine::Routine SourceLoader::loadDataEnumerator(std::string url, int attempts, UpdateCallback updateCallback,
-                                                 CompleteCallback completeCallback) {
+engine::Routine SourceLoader::loadDataEnumerator(std::string url, int attempts, Limits limits,
+                                                 UpdateCallback updateCallback, CompleteCallback completeCallback) {
     engine::Log::Info("[LoadSources::LoadDataEnumerator] " + url);
     int triesLeft = attempts;
     while (triesLeft > 0) {
         auto request = engine::WebRequest::Get(url);
+        ApplyLimits(*request, limits);
         request->SendWebRequest();
         while (!request->IsDone()) {
             if (updateCallback) updateCallback(request->Progress());
@@ -83,15 +109,46 @@ engine::Routine SourceLoader::loadDataEnumerator(std::string url, int attempts, 
             if (completeCallback) completeCallback(&data);
             co_return;
         }
-        std::string error = request->Error();
-        if (request->Result() == engine::WebRequestResult::ProtocolError && error.empty())
-            error = "HTTP " + std::to_string(request->ResponseCode());
-        engine::Log::Warning("sourceURL = " + url + "; error = " + error);
+        engine::Log::Warning("sourceURL = " + url + "; error = " + FailureText(*request));
         request.reset();
         co_await engine::WaitSeconds(kDataRetryWait);
         --triesLeft;
     }
     if (completeCallback) completeCallback(nullptr);
+}
+
+engine::Routine SourceLoader::loadFileEnumerator(std::string url, std::string path, int attempts, Limits limits,
+                                                 FileCheck check, UpdateCallback updateCallback,
+                                                 FileCallback completeCallback) {
+    engine::Log::Info("[LoadSources::LoadDataEnumerator] " + url);
+    int triesLeft = attempts;
+    while (triesLeft > 0) {
+        auto request = engine::WebRequest::GetToFile(url, path);
+        ApplyLimits(*request, limits);
+        request->SendWebRequest();
+        while (!request->IsDone()) {
+            if (updateCallback) updateCallback(request->Progress());
+            co_await engine::WaitFrame();
+        }
+        std::string error;
+        if (request->Succeeded()) {
+            if (check) error = check(path);
+            if (error.empty()) {
+                if (updateCallback) updateCallback(1.0f);
+                request.reset();
+                if (completeCallback) completeCallback(true);
+                co_return;
+            }
+            engine::Files::Delete(path);
+        } else {
+            error = FailureText(*request);
+        }
+        engine::Log::Warning("sourceURL = " + url + "; error = " + error);
+        request.reset();
+        co_await engine::WaitSeconds(kDataRetryWait);
+        --triesLeft;
+    }
+    if (completeCallback) completeCallback(false);
 }
 
 engine::Routine SourceLoader::loadBundleEnumerator(Source source, std::string url, std::string assetName,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,6 +19,23 @@ namespace brenlow::services {
 /// detached routine runner and outlives the loader; loads share no state.
 class SourceLoader {
 public:
+    /// The bounds of one download attempt. A transfer is cut once nothing arrived for `stallSeconds`,
+    /// once it ran longer than the larger of `floorSeconds` and the time its size (the announced
+    /// length, else `maxBytes`) takes at `minBytesPerSecond`, and once its body is over `maxBytes`.
+    struct Limits {
+        /// Largest body accepted; 0 for no limit.
+        std::uint64_t maxBytes = 0;
+        /// Seconds without a byte after which the attempt fails.
+        int stallSeconds = 10;
+        /// The shortest overall limit, seconds.
+        double floorSeconds = 10;
+        /// The slowest average accepted once the size is known, bytes per second.
+        double minBytesPerSecond = 8 * 1024;
+    };
+    /// Checks a downloaded file: "" when it is usable, else one line (the attempt counts as failed).
+    using FileCheck = std::function<std::string(const std::string& path)>;
+    /// True when the file is in place and passed its check.
+    using FileCallback = std::function<void(bool ok)>;
     /// Download progress from 0 to 1.
     using UpdateCallback = std::function<void(float progress)>;
     /// The downloaded bytes, or null when every attempt failed. The bytes are released when the
@@ -34,6 +52,15 @@ public:
     /// Either callback may be empty.
     void LoadData(const std::string& url, bool tryRepeat, UpdateCallback updateCallback,
                   CompleteCallback completeCallback);
+    /// LoadData within `limits`.
+    void LoadData(const std::string& url, bool tryRepeat, UpdateCallback updateCallback,
+                  CompleteCallback completeCallback, Limits limits);
+    /// GETs `url` into the file `path` the way LoadData fetches into memory: the body is streamed to a
+    /// temporary file beside `path`, renamed onto it only when whole, then `check` (may be empty) runs
+    /// on it; a failed check removes the file and counts as a failed attempt. `completeCallback` gets
+    /// whether the file is in place.
+    void LoadFile(const std::string& url, const std::string& path, bool tryRepeat, Limits limits, FileCheck check,
+                  UpdateCallback updateCallback, FileCallback completeCallback);
     /// Opens the shipped bundle GetLocalPathBundles() + `url` ("scenes/" + scene name in lower case)
     /// and hands out its asset `assetName`; null when it cannot be opened or a name is unsafe.
     void LoadAssetBundleFromLocalStreamingAssets(const std::string& url, const std::string& assetName,
@@ -48,8 +75,11 @@ private:
 
     void loadBundle(Source source, const std::string& url, const std::string& assetName, bool onErrorRepeatLoad,
                     AssetCallback callback);
-    static engine::Routine loadDataEnumerator(std::string url, int attempts, UpdateCallback updateCallback,
-                                              CompleteCallback completeCallback);
+    static engine::Routine loadDataEnumerator(std::string url, int attempts, Limits limits,
+                                              UpdateCallback updateCallback, CompleteCallback completeCallback);
+    static engine::Routine loadFileEnumerator(std::string url, std::string path, int attempts, Limits limits,
+                                              FileCheck check, UpdateCallback updateCallback,
+                                              FileCallback completeCallback);
     static engine::Routine loadBundleEnumerator(Source source, std::string url, std::string assetName, int attempts,
                                                 AssetCallback callback);
     static void onBundleResult(std::shared_ptr<engine::AssetBundle> bundle, const std::string& url,

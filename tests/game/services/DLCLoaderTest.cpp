@@ -1,37 +1,17 @@
-#include "services/DLCLoader.h"
-
-#include <nlohmann/json.hpp>
+#include "tests/game/services/DLCLoaderFixture.h"
 
 #include <algorithm>
 
+#include "engine/bundles/BundleManifest.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
-#include "engine/prefs/PlayerPrefs.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "ui/SliderFillImageControl2.h"
-#include "game/state/GlobalGameData.h"
-#include "services/DLCLoadSceneWorker.h"
 #include "services/IDownloadProgressView.h"
 #include "services/INeedLoadPopup.h"
-#include "tests/game/services/ServicesFixture.h"
-#include "ui/BaseScreen.h"
-#include "ui/NeedLoadLevelScreen.h"
-#include "ui/PreloaderScreen.h"
-#include "ui/UIManager.h"
-#include "ui/UIScreenBuilder.h"
 
 namespace services_test {
 namespace {
-
-using brenlow::game::GlobalGameData;
-using brenlow::services::DLCLoader;
-using brenlow::services::DLCLoadSceneWorker;
-using quarrow::test::Fault;
-using quarrow::test::FaultKind;
-
-std::string ServerPath(const std::string& scene) { return "/StreamingAssets/Android/bundles/scenes/" + scene; }
 
 /// A need-load popup and a progress view that only write down what the loader asks of them; the
 /// popup's OK is `Ok()`. The loader sees them only through the services interfaces.
@@ -59,81 +39,6 @@ public:
     }
 };
 
-/// The shipped configuration and catalogue with downloads from level B = 20 (C = 3, A = 5), the
-/// server holding every downloadable scene of levels 16..25, and the game state set up.
-class DLCLoaderTest : public ServicesFixture {
-protected:
-    void SetUp() override {
-        ServicesFixture::SetUp();
-        engine::Clock::UseSimulated(638000000000000000LL);
-        engine::PlayerPrefs::DeleteAll();
-        GlobalGameData::ResetState();
-        brenlow::ui::BaseScreen::ClearActivePopups();
-        const fs::path platform = mRoot / "package/assets/platforms/android";
-        fs::create_directories(platform);
-        fs::copy(fs::path(QUARROW_SOURCE_DIR) / "assets/platforms/android/diffs", platform / "diffs",
-                 fs::copy_options::recursive);
-        for (int lvl = 18; lvl <= 25; ++lvl) {
-            const std::string scene = SceneOf(lvl);
-            fs::copy_file(RepoServerScenes() / scene, ServerScenes() / scene);
-            fs::copy_file(RepoServerScenes() / (scene + ".manifest"), ServerScenes() / (scene + ".manifest"));
-        }
-    }
-    void TearDown() override {
-        for (engine::GameObject* go : mObjects) engine::DestroyImmediate(go);
-        brenlow::ui::BaseScreen::ClearActivePopups();
-        GlobalGameData::ResetState();
-        engine::PlayerPrefs::DeleteAll();
-        ServicesFixture::TearDown();
-    }
-
-    // Writes the configuration with `changes` over the shipped one and sets the game state up.
-    void InitState(const nlohmann::json& changes = nlohmann::json::object()) {
-        nlohmann::json config = nlohmann::json::parse(
-            ReadFile(fs::path(QUARROW_SOURCE_DIR) / "assets/platforms/android/GameConfig.json"));
-        config["DLC_Active"] = 1;
-        config["DLC_ScenesBeginLoadAtLevel"] = 20;
-        config["DLC_ScenesToCache"] = 3;
-        config["DLC_ScenesToCacheAfterDLCLevel"] = 5;
-        config.merge_patch(changes);
-        std::ofstream(mRoot / "package/assets/platforms/android/GameConfig.json") << config.dump();
-        bool done = false;
-        GlobalGameData::Init([&done] { done = true; });
-        ASSERT_TRUE(RunUntil([&done] { return done; }));
-        ASSERT_EQ(GlobalGameData::ConfigError(), "");
-    }
-    static std::string SceneOf(int lvl) {
-        static const char* names[] = {"lvl_016_cat", "lvl_017_letter_s", "lvl_018_maze",     "lvl_019_boat",
-                                      "lvl_020_letter_b", "lvl_021_comb", "lvl_022_key",   "lvl_023_snowflake",
-                                      "lvl_024_wave", "lvl_025_mushroom"};
-        return names[lvl - 16];
-    }
-    DLCLoader* MakeLoader() {
-        engine::GameObject* go = engine::GameObject::Create("DLCLoader");
-        mObjects.push_back(go);
-        return go->AddComponent<DLCLoader>();
-    }
-    // The interface: building it registers its need-load popup and preloader with the loader.
-    brenlow::ui::NeedLoadLevelScreen* MakeInterface() {
-        const auto canvas = brenlow::ui::UIScreenBuilder::BuildMainCanvas();
-        mObjects.push_back(canvas.root);
-        return canvas.Get<brenlow::ui::NeedLoadLevelScreen>();
-    }
-    // The popup is up with its window fully in (not shrunk away, not animating).
-    static bool Shown(brenlow::ui::BaseScreen* s) {
-        return s->GetGameObject()->ActiveSelf() && !s->IsAnimating() && s->windowRt.Get()->LocalScale().x > 0.999f;
-    }
-    static void TapOK(brenlow::ui::NeedLoadLevelScreen* popup) { popup->okBtn.Get()->onClick.Invoke(); }
-    std::vector<std::string> DLCFiles() const {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(DLCScenes())) names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    std::vector<engine::GameObject*> mObjects;
-};
-
 // With B = 20, C = 3 and A = 5 the queue fetches C levels ahead before B − 1 and the whole window after.
 TEST_F(DLCLoaderTest, QueueFollowsTheLevelAheadOfThePlayer) {
     InitState();
@@ -154,6 +59,56 @@ TEST_F(DLCLoaderTest, QueueFollowsTheLevelAheadOfThePlayer) {
         EXPECT_EQ(loader->LoadScenesQueue(), c.queue) << "levels ending at " << c.levels.back();
         engine::DestroyImmediate(mObjects.back());
         mObjects.pop_back();
+    }
+}
+
+// Past the last distinct level the catalogue starts again: the queue judges a level by its number
+// within its pass, never asks the server for a packaged scene, and fetches a later pass's downloadable
+// levels ahead just as in the first.
+TEST_F(DLCLoaderTest, LaterPassesQueueAndFetchOnlyDownloadableLevelsAhead) {
+    InitState();
+    const int max = GlobalGameData::MaxLoopLevel();
+    ASSERT_GE(max, 30);
+    const struct {
+        std::vector<int> levels;
+        std::vector<int> queue;
+    } cases[] = {
+        {{max - 1, max}, {max}},  // the next pass begins with packaged scenes
+        {{max + 1}, {}},
+        {{max + 16}, {}},
+        {{max + 17}, {max + 20}},
+        {{max + 19}, {max + 20, max + 21, max + 22, max + 23}},
+        {{2 * max + 19}, {2 * max + 20, 2 * max + 21, 2 * max + 22, 2 * max + 23}},
+    };
+    for (const auto& c : cases) {
+        GlobalGameData::SetLevel(c.levels.front());
+        DLCLoader* loader = MakeLoader();
+        for (std::size_t i = 1; i < c.levels.size(); ++i) GlobalGameData::SetLevel(c.levels[i]);
+        EXPECT_EQ(loader->LoadScenesQueue(), c.queue) << "levels ending at " << c.levels.back();
+        engine::DestroyImmediate(mObjects.back());
+        mObjects.pop_back();
+    }
+
+    std::vector<std::string> asked;
+    engine::WebRequestManager::SetRequestObserver(
+        [&asked](const std::string&, const std::string& url) { asked.push_back(url); });
+    GlobalGameData::SetLevel(max + 19);
+    DLCLoader* loader = MakeLoader();
+    MakeInterface();
+    ASSERT_TRUE(RunUntil([loader] { return loader->LoadScenesQueue().empty(); }));
+    bool packagedComplete = false;
+    loader->CheckNeedLoadSceneLogic(max + 5, [&packagedComplete] { packagedComplete = true; });
+    EXPECT_TRUE(packagedComplete) << "a packaged level of a later pass never holds the loop";
+    bool downloadedComplete = false;
+    loader->CheckNeedLoadSceneLogic(max + 20, [&downloadedComplete] { downloadedComplete = true; });
+    EXPECT_TRUE(downloadedComplete) << "fetched ahead, the level goes on at once";
+    engine::WebRequestManager::SetRequestObserver({});
+    for (int lvl = max + 20; lvl <= max + 23; ++lvl) EXPECT_TRUE(DLCLoadSceneWorker::IsSceneOnDisk(lvl)) << lvl;
+    ASSERT_FALSE(asked.empty());
+    for (const std::string& url : asked) {
+        std::string scene = url.substr(url.rfind('/') + 1);
+        if (scene.ends_with(".manifest")) scene.resize(scene.size() - 9);
+        EXPECT_GE(GlobalGameData::GetLevelBySceneName(scene), 20) << url;
     }
 }
 
@@ -219,7 +174,7 @@ TEST_F(DLCLoaderTest, TheBackgroundQueueFetchesEveryQueuedSceneOnce) {
 // A failing level is retried 5 s later and never skipped: the levels behind it wait.
 TEST_F(DLCLoaderTest, TheQueueRetriesAFailingLevelWithoutSkippingIt) {
     InitState();
-    mServer->SetFault(ServerPath(SceneOf(20)), Fault::NotFound());
+    mServer->SetFault(ServerPath(SceneOf(20)), Fault::NotFound().For(quarrow::test::FaultTarget::Bundles));
     GlobalGameData::SetLevel(17);
     DLCLoader* loader = MakeLoader();
     RunFor(14);
@@ -325,16 +280,41 @@ TEST_F(DLCLoaderTest, PruningDeletesOnlyPassedAndUnknownScenesInsideTheScenesFol
     EXPECT_TRUE(fs::exists(DLCScenes().parent_path() / "outside"));
 }
 
-TEST_F(DLCLoaderTest, ASceneCountsAsOnDiskOnlyWithBothFiles) {
+// Both files, a manifest that reads and a bundle of its size; a pair that cannot be right is removed
+// (one line) so that it is fetched again, while a lone bundle (a write cut short) is left for the next
+// download to replace.
+TEST_F(DLCLoaderTest, ASceneCountsAsOnDiskOnlyWithBothFilesAgreeingInSize) {
     InitState();
     fs::create_directories(DLCScenes());
+    const std::string manifest = engine::BundleManifest{1, std::string(64, 'a'), {SceneOf(20)}}.ToText();
     EXPECT_FALSE(DLCLoadSceneWorker::IsSceneOnDisk(20));
     std::ofstream(DLCScenes() / SceneOf(20)) << "x";
     EXPECT_FALSE(DLCLoadSceneWorker::IsSceneOnDisk(20));
-    std::ofstream(DLCScenes() / (SceneOf(21) + ".manifest")) << "x";
+    EXPECT_TRUE(fs::exists(DLCScenes() / SceneOf(20)));
+    std::ofstream(DLCScenes() / (SceneOf(21) + ".manifest")) << manifest;
     EXPECT_FALSE(DLCLoadSceneWorker::IsSceneOnDisk(21));
-    std::ofstream(DLCScenes() / (SceneOf(20) + ".manifest")) << "x";
+    std::ofstream(DLCScenes() / (SceneOf(20) + ".manifest")) << manifest;
     EXPECT_TRUE(DLCLoadSceneWorker::IsSceneOnDisk(20));
+
+    const struct {
+        const char* name;
+        std::string bundle, manifest;
+    } broken[] = {
+        {"manifest is not one", "x", "x"},
+        {"bundle shorter than its manifest says", "x", engine::BundleManifest{2, std::string(64, 'a'), {}}.ToText()},
+        {"empty bundle", "", manifest},
+    };
+    for (const auto& c : broken) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(DLCScenes() / SceneOf(22)) << c.bundle;
+        std::ofstream(DLCScenes() / (SceneOf(22) + ".manifest")) << c.manifest;
+        mLines.clear();
+        EXPECT_FALSE(DLCLoadSceneWorker::IsSceneOnDisk(22));
+        EXPECT_FALSE(fs::exists(DLCScenes() / SceneOf(22)));
+        EXPECT_FALSE(fs::exists(DLCScenes() / (SceneOf(22) + ".manifest")));
+        EXPECT_EQ(LinesStartingWith("[DLCLoadSceneWorker] the downloaded scene " + SceneOf(22) + " is removed").size(), 1u);
+        EXPECT_EQ(mLines.size(), 1u);
+    }
 }
 
 // The popup waits for OK; meanwhile the background queue brings the scene; after the tap the routine
@@ -391,7 +371,7 @@ TEST_F(DLCLoaderTest, OKWhileTheQueueDownloadsTheLevelJoinsTheRunningWorker) {
 // and the loop goes on once the server answers again.
 TEST_F(DLCLoaderTest, TheLoopStaysOnTheLevelUntilADownloadAfterOKSucceeds) {
     InitState();
-    mServer->SetFault("/StreamingAssets/", Fault::ServerError());
+    mServer->SetFault("/StreamingAssets/", Fault::ServerError().For(quarrow::test::FaultTarget::Bundles));
     GlobalGameData::SetLevel(22);
     DLCLoader* loader = MakeLoader();
     brenlow::ui::NeedLoadLevelScreen* popup = MakeInterface();
@@ -453,6 +433,8 @@ TEST_F(DLCLoaderTest, TheLoaderDrivesTheRegisteredPopupAndProgressViewAndCopesWi
     EXPECT_TRUE(DLCLoadSceneWorker::IsSceneOnDisk(25));
 }
 
+// Downloaded levels open from the download folder, the others from the package; a downloaded level
+// missing from the folder (or not opening) is fetched again when the server has it.
 TEST_F(DLCLoaderTest, LoadSceneOpensDownloadedLevelsFromTheDownloadFolderAndOthersFromThePackage) {
     InitState();
     DLCLoader* loader = MakeLoader();
@@ -464,8 +446,10 @@ TEST_F(DLCLoaderTest, LoadSceneOpensDownloadedLevelsFromTheDownloadFolderAndOthe
         std::string scene;
         bool expectAsset;
     };
-    for (const Case& c : {Case{20, SceneOf(20), true}, Case{1, "lvl_001_ball", true}, Case{21, SceneOf(21), false},
-                          Case{2, "../lvl_002_bone", false}}) {
+    const std::string notOnServer = GlobalGameData::GetSceneNameByLevel(30);
+    ASSERT_FALSE(notOnServer.empty());
+    for (const Case& c : {Case{20, SceneOf(20), true}, Case{1, "lvl_001_ball", true}, Case{21, SceneOf(21), true},
+                          Case{30, notOnServer, false}, Case{2, "../lvl_002_bone", false}}) {
         brenlow::game::LevelDiff entry;
         entry.lvl = c.lvl;
         entry.scene = c.scene;
@@ -476,6 +460,9 @@ TEST_F(DLCLoaderTest, LoadSceneOpensDownloadedLevelsFromTheDownloadFolderAndOthe
         EXPECT_EQ(asset != nullptr, c.expectAsset) << c.scene;
     }
     EXPECT_EQ(LinesStartingWith("[TRYING LOADING SCENE]scenes/lvl_020_letter_b").size(), 1u);
+    EXPECT_EQ(mServer->RequestCount(ServerPath(SceneOf(20))), 1) << "a scene that opens is not fetched again";
+    EXPECT_EQ(mServer->RequestCount(ServerPath(SceneOf(21))), 1);
+    EXPECT_TRUE(DLCLoadSceneWorker::IsSceneOnDisk(21));
 }
 
 }  // namespace
