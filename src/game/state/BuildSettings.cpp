@@ -6,6 +6,8 @@
 
 #include "engine/app/Application.h"
 #include "engine/json/JsonRecord.h"
+#include "engine/net/AddressRules.h"
+#include "engine/net/Url.h"
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
 
@@ -33,22 +35,29 @@ bool IsUuid(const std::string& s) {
     }
     return true;
 }
-bool HasPrefix(const std::string& s, std::string_view prefix) { return s.rfind(prefix, 0) == 0; }
-bool IsWebAddress(const std::string& s) {
-    return HasPrefix(s, "https://") && s.size() > 8 && s.find_first_of(" \t\r\n") == std::string::npos;
+// "{DATA}" stands for the application's data path.
+std::string WithDataPath(std::string address) {
+    const std::string_view placeholder = BuildSettings::DataPlaceholder;
+    const std::size_t at = address.find(placeholder);
+    if (at != std::string::npos) address.replace(at, placeholder.size(), engine::Application::DataPath());
+    return address;
 }
-// Plain http only to this machine: the host must be exactly 127.0.0.1, localhost or [::1] (a prefix
-// test would let "http://localhost.example.com" through).
-bool IsLoopbackHttp(const std::string& s) {
-    constexpr std::string_view scheme = "http://";
-    if (!HasPrefix(s, scheme) || s.find_first_of(" \t\r\n") != std::string::npos) return false;
-    const std::string rest = s.substr(scheme.size());
-    const std::size_t end = rest.find_first_of(":/?#", HasPrefix(rest, "[") ? rest.find(']') : 0);
-    const std::string host = rest.substr(0, end);
-    return host == "127.0.0.1" || host == "localhost" || host == "[::1]";
+
+// A content or probe address, parsed: https anywhere, plain http to this machine only, file:// inside
+// the package or the data folder (never "file:///etc"). "" when usable, else why not.
+std::string CheckContentAddress(const std::string& address) {
+    return engine::AddressRules::CheckConfigured(
+        WithDataPath(address), {engine::Application::DataPath(), engine::Application::PersistentDataPath()});
 }
-bool IsFileAddress(const std::string& s) {
-    return HasPrefix(s, "file://") && s.size() > 7 && s.find_first_of("\r\n") == std::string::npos;
+
+// A published page: https only.
+std::string CheckPublishedAddress(const std::string& address) {
+    std::string why;
+    const auto url = engine::Url::Parse(address, &why);
+    if (!url) return why;
+    if (url->scheme != "https") return "it is not an https:// address";
+    if (url->hasFragment) return "it has a fragment (\"#…\")";
+    return {};
 }
 
 // The member names a settings object may hold.
@@ -112,18 +121,16 @@ bool BuildSettings::ApplyOverrides(const std::string& filePath) {
     return true;
 }
 
-std::string BuildSettings::ResolvedWebPath() const {
-    std::string out = webpath;
-    const std::size_t at = out.find(DataPlaceholder);
-    if (at != std::string::npos) out.replace(at, DataPlaceholder.size(), engine::Application::DataPath());
-    return out;
-}
+std::string BuildSettings::ResolvedWebPath() const { return WithDataPath(webpath); }
 
 std::string BuildSettings::Validate() const {
-    if (!(IsWebAddress(webpath) || IsLoopbackHttp(webpath) || IsFileAddress(webpath)) || webpath.back() == '/')
-        return "webpath must be an https://, loopback http:// or file:// address without a trailing slash";
-    if (!(IsWebAddress(echoServer) || IsLoopbackHttp(echoServer) || IsFileAddress(echoServer)))
-        return "echoServer must be an https://, loopback http:// or file:// address";
+    // The reasons name the rule broken, never the value (an address may hold a secret).
+    if (std::string why = CheckContentAddress(webpath); !why.empty())
+        return "webpath must be an https://, loopback http:// or file:// address inside the package or data folder: " + why;
+    if (webpath.back() == '/' || webpath.find('?') != std::string::npos)
+        return "webpath must be an https://, loopback http:// or file:// address without a trailing slash or a query";
+    if (std::string why = CheckContentAddress(echoServer); !why.empty())
+        return "echoServer must be an https://, loopback http:// or file:// address inside the package or data folder: " + why;
     if (APPLOVINMAX_SDK_KEY.size() != 86 || !AllOf(APPLOVINMAX_SDK_KEY, IsKeyChar))
         return "APPLOVINMAX_SDK_KEY must be 86 letters, digits, '-' or '_'";
     for (const auto* id : {&ApplovinMaxAdInterstitial_AD_UNIT_ID, &ApplovinMaxAdRewarded_AD_UNIT_ID,
@@ -133,11 +140,11 @@ std::string BuildSettings::Validate() const {
     }
     if (DEV_KEY.size() != 22 || !AllOf(DEV_KEY, IsAlnum)) return "DEV_KEY must be 22 letters or digits";
     if (!IsUuid(ApiKey)) return "ApiKey must be a UUID (8-4-4-4-12 hexadecimal digits)";
-    if (!IsWebAddress(privacyPolicyURL) || privacyPolicyURL.back() == '/')
+    if (!CheckPublishedAddress(privacyPolicyURL).empty() || privacyPolicyURL.back() == '/')
         return "privacyPolicyURL must be an https:// address without a trailing slash";
     if (socialAccountName.empty() || !AllOf(socialAccountName, IsKeyChar) )
         return "socialAccountName must be letters, digits, '-', '_'";
-    if (!IsWebAddress(socialProfileURL)) return "socialProfileURL must be an https:// address";
+    if (!CheckPublishedAddress(socialProfileURL).empty()) return "socialProfileURL must be an https:// address";
     return {};
 }
 

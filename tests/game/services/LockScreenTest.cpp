@@ -218,6 +218,8 @@ TEST(LockProbeAddressTest, EchoServerAcceptsSecureLoopbackAndFileAddressesOnly) 
         {"http://localhost.example.com", false}, {"http://127.0.0.1.example.com/", false},
         {"ftp://127.0.0.1", false},             {"", false},
     };
+    // The package lies at /opt/quarrow here, so the file address above is inside it.
+    engine::Application::SetDataPath("/opt/quarrow");
     // The shipped settings are the base; they hold a valid probe address themselves.
     brenlow::game::BuildSettings shipped;
     ASSERT_EQ(brenlow::game::BuildSettings::Merge(
@@ -233,6 +235,7 @@ TEST(LockProbeAddressTest, EchoServerAcceptsSecureLoopbackAndFileAddressesOnly) 
         if (std::string_view(c.address).ends_with("/")) continue;  // a trailing slash is refused for webpath
         EXPECT_EQ(s.Validate().empty(), c.valid) << "webpath " << c.address << ": " << s.Validate();
     }
+    engine::Application::SetDataPath("");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "game/state/BuildSettings.h"
 
 #include "StartupFixture.h"
+#include "engine/app/Application.h"
 #include "engine/resources/Resources.h"
 
 namespace {
@@ -79,6 +80,64 @@ TEST_F(BuildSettingsTest, BadOverridesChangeNothingAndNameNoValue) {
         EXPECT_EQ(BuildSettings::Current().webpath, "file://{DATA}/server");
     }
     EXPECT_FALSE(BuildSettings::ApplyOverrides((mRoot / "absent.json").string()));
+}
+
+// Content and probe addresses are parsed, not matched: user-info, control characters, other schemes,
+// plain http to anything but this machine and files outside the package or the data folder are
+// refused with a line that names the member and the rule, never the value.
+TEST_F(BuildSettingsTest, ContentAndProbeAddressesAreParsedAndKeptToTheirPlaces) {
+    engine::Application::SetPersistentDataPath((mRoot / "data").string());
+    const std::string data = engine::Application::PersistentDataPath();
+    const struct {
+        std::string address;
+        bool webpath, echoServer;  // accepted as each
+    } cases[] = {
+        {"https://cdn.example.com/quarrow", true, true},
+        {"http://127.0.0.1:8000", true, true},
+        {"HTTP://LOCALHOST:8000", true, true},
+        {"http://[::1]:8000/probe", true, true},
+        {"file://{DATA}/server", true, true},
+        {"file://" + data + "/mirror", true, true},
+        {"http://127.0.0.1:8000/probe?x=1", false, true},
+        {"http://localhost:x@127.0.0.2/secret", false, false},
+        {"https://user:pw@cdn.example.com/quarrow", false, false},
+        {"http://127.0.0.2:8000", false, false},
+        {"http://localhost.example.com", false, false},
+        {"file:///etc", false, false},
+        {"file://{DATA}/../../etc", false, false},
+        {"file://localhost/etc", false, false},
+        {"https://cdn.example.com/q\x01", false, false},
+        {"https://cdn.example.com/q\tx", false, false},
+        {"https://cdn.example.com/q#part", false, false},
+        {"ftp://127.0.0.1/q", false, false},
+        {"javascript:alert(1)", false, false},
+    };
+    BuildSettings shipped;
+    ASSERT_EQ(BuildSettings::Merge(shipped, Shipped()), "");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        BuildSettings s = shipped;
+        s.webpath = c.address;
+        const std::string asWebpath = s.Validate();
+        EXPECT_EQ(asWebpath.empty(), c.webpath) << asWebpath;
+        s = shipped;
+        s.echoServer = c.address;
+        const std::string asProbe = s.Validate();
+        EXPECT_EQ(asProbe.empty(), c.echoServer) << asProbe;
+        for (const std::string& line : {asWebpath, asProbe}) {
+            EXPECT_EQ(line.find("secret"), std::string::npos);
+            EXPECT_EQ(line.find("pw@"), std::string::npos);
+        }
+    }
+    for (const char* page : {"http://quarrow.example.com", "https://u:p@quarrow.example.com", "file:///etc/passwd"}) {
+        BuildSettings s = shipped;
+        s.privacyPolicyURL = page;
+        EXPECT_NE(s.Validate(), "") << page;
+        s = shipped;
+        s.socialProfileURL = page;
+        EXPECT_NE(s.Validate(), "") << page;
+    }
+    engine::Application::SetPersistentDataPath("");
 }
 
 TEST_F(BuildSettingsTest, IncompleteOrMissingPackageSettingsAreRefused) {
