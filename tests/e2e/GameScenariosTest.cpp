@@ -345,7 +345,8 @@ TEST(GameScenarios, AutoplayTakesTheDailyHintADayLater) {
 TEST(GameScenarios, AutoplayFailsWithAReasonWhenALevelNeverComes) {
     GameInstall game;
     ASSERT_TRUE(game.Ready());
-    const fs::path empty = game.DataDir().parent_path() / "empty-server";
+    // Inside the data folder: file:// content may come only from there or from the package.
+    const fs::path empty = game.DataDir() / "empty-server";
     fs::create_directories(empty);
     std::ofstream(game.SettingsFile(), std::ios::trunc)
         << json{{"webpath", "file://" + empty.string()}, {"echoServer", "http://127.0.0.1:9/probe"}}.dump();

@@ -17,6 +17,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -67,6 +68,14 @@ bool ShutdownConnection(int localPort, int remotePort) {
     if (fd < 0) return false;
     ::shutdown(fd, SHUT_RDWR);
     return true;
+}
+
+// True once the client has closed this connection (or it is gone).
+bool PeerClosed(int localPort, int remotePort) {
+    const int fd = FindConnection(localPort, remotePort);
+    if (fd < 0) return true;
+    pollfd p{fd, POLLRDHUP, 0};
+    return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
 }
 
 // Makes the coming close of this connection a reset (RST) instead of an orderly end.
@@ -292,15 +301,18 @@ struct TestHttpServer::Impl {
                                        : std::min(size, static_cast<std::size_t>(fault.bytesBeforeFault));
         const char* type = "application/octet-stream";
         switch (fault.kind) {
-            case FaultKind::StalledBody:
-                res.set_content_provider(size, type, [this, body, partial, answering](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+            case FaultKind::StalledBody: {
+                const int localPort = req.local_port, remotePort = req.remote_port;
+                res.set_content_provider(size, type, [this, body, partial, localPort, remotePort, answering](std::size_t offset, std::size_t, httplib::DataSink& sink) {
                     if (offset < partial) return sink.write(body->data() + offset, partial - offset);
-                    // Hold the connection open and silent until the server stops.
-                    while (!WaitOrStop(std::chrono::milliseconds(200))) {
+                    // Hold the connection open and silent until the client gives up or the server stops.
+                    while (!WaitOrStop(std::chrono::milliseconds(100))) {
+                        if (PeerClosed(localPort, remotePort)) break;
                     }
                     return false;
                 });
                 return;
+            }
             case FaultKind::TruncatedBody:
                 res.set_content_provider(size, type, [body, partial, answering](std::size_t offset, std::size_t, httplib::DataSink& sink) {
                     if (offset < partial) return sink.write(body->data() + offset, partial - offset);

@@ -83,9 +83,26 @@ void HeadlessBackend::RunFrame(double seconds) {
     // Simulated time runs as fast as the CPU allows, but a server answers in real time: while the game
     // talks to one, a frame lasts at least as long as it says (less when data arrives), so stalls and
     // retries take the time they would take on a device.
-    if (WebRequestManager::NetworkBusy()) WebRequestManager::WaitForActivity(seconds);
+    KeepToRealTime(seconds);
     if (Clock::IsSimulated()) Clock::AdvanceSeconds(seconds);
     FrameLoop::RunFrame(seconds);
+}
+
+void HeadlessBackend::KeepToRealTime(double frameSeconds) {
+    if (!WebRequestManager::NetworkBusy()) {
+        mPacing = false;
+        return;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (!mPacing) {
+        mPacing = true;
+        mPaceStart = now;
+        mPacedSeconds = 0;
+    }
+    mPacedSeconds += frameSeconds;
+    const double ahead = mPacedSeconds - std::chrono::duration<double>(now - mPaceStart).count();
+    // Data arriving ends the wait early; the next frame then waits the longer.
+    if (ahead > 0) WebRequestManager::WaitForActivity(ahead);
 }
 
 void HeadlessBackend::RunFrames(std::int64_t frames) {

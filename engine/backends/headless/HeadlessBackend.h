@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -65,11 +66,17 @@ public:
 private:
     bool CreateTarget(int width, int height);
     void DestroyTarget();
+    // While the network is busy, waits until simulated time is no longer ahead of real time.
+    void KeepToRealTime(double frameSeconds);
 
     SDL_Surface* mSurface = nullptr;
     SDL_Renderer* mRenderer = nullptr;
     std::unique_ptr<SdlRenderer> mDrawer;
     bool mSdlStarted = false;
+    // Real time and simulated seconds since the network became busy (mPacing).
+    bool mPacing = false;
+    std::chrono::steady_clock::time_point mPaceStart{};
+    double mPacedSeconds = 0;
 };
 
 }  // namespace engine
