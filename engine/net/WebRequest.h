@@ -119,6 +119,7 @@ private:
 
     Verb mVerb;
     bool mNeedsNetwork = true;  // false for the package and local files (see WebRequestManager)
+    bool mIsFileUrl = false;    // read from the file system (no socket, never paced)
     bool mToFile = false;
     std::string mUrl;
     std::string mFilePath;

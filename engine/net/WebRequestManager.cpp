@@ -181,7 +181,7 @@ bool WebRequestManager::Start(const std::shared_ptr<WebRequest>& request) {
     WebRequest& req = *request;
     if (state.observer) state.observer(req.Method(), req.mUrl);
 
-    const std::string url = ResolveUrl(req.mUrl);
+    req.mIsFileUrl = StartsWithNoCase(ResolveUrl(req.mUrl), "file://");
     req.mNeedsNetwork = NeedsNetwork(req.mUrl);
     if (!state.networkEnabled && req.mNeedsNetwork) {
         req.Finish(WebRequestResult::ConnectionError, 0, "Network is switched off");

@@ -402,8 +402,9 @@ TEST(GameScenarios, ScenarioVerbsSeeTheScreenThePreferencesAndTheSinks) {
 TEST(GameScenarios, NetOffTakesTheShippedContentServerAndProbeAway) {
     GameInstall game;
     ASSERT_TRUE(game.Ready());
-    // An install at level 15 that has downloaded nothing: its earlier runs found no content server.
-    const fs::path empty = game.DataDir().parent_path() / "empty-server";
+    // An install at level 15 that has downloaded nothing: its earlier runs found no content server
+    // (an empty folder inside the data folder, where file:// content may come from).
+    const fs::path empty = game.DataDir() / "empty-server";
     fs::create_directories(empty);
     std::ofstream(game.SettingsFile(), std::ios::trunc)
         << json{{"webpath", "file://" + empty.string()}, {"echoServer", "http://127.0.0.1:9/probe"}}.dump();
@@ -439,7 +440,8 @@ TEST(GameScenarios, NetOffTakesTheShippedContentServerAndProbeAway) {
     EXPECT_EQ(popups[0]["params"].value("connection", true), false);
     const std::string log = game.Log();
     const std::string server = std::string("file://") + QUARROW_SOURCE_DIR + "/server/StreamingAssets/Android/bundles/scenes/lvl_016_cat";
-    EXPECT_NE(log.find(server + "; error = Network is switched off"), std::string::npos) << log;
+    // A download asks for the manifest first, so that is what the switched-off network refuses.
+    EXPECT_NE(log.find(server + ".manifest; error = Network is switched off"), std::string::npos) << log;
     EXPECT_NE(log.find("jar:file://" + std::string(QUARROW_SOURCE_DIR) + "!/assets/bundles/scenes/lvl_015_"), std::string::npos)
         << "level 15 opened from the package while the network was off";
     EXPECT_TRUE(fs::exists(downloads / "lvl_016_cat")) << "with the network back the level was downloaded";
