@@ -33,7 +33,7 @@
 //    another popup or a screen from BaseScreen, a panel from engine::Behaviour. It builds itself:
 //        static MyPopup* Build(engine::Transform* canvas, const std::string& object);
 //    makes its object tree under `canvas` with the UILayout helpers (a popup starts from
-//    UILayout::Popup<MyPopup>), names the root `object` and leaves it inactive until shown.
+//    UILayout::Popup<MyPopup>, which leaves the root inactive until shown) and names the root `object`.
 // 2. Add its row to the table below, where it draws (popups above the preloader and under the
 //    ScreenBlocker, which must cover every popup):
 //        Screen<MyPopup>({.object = "MyPopup", .type = "MyPopup", .build = MyPopup::Build,
@@ -44,9 +44,9 @@
 //    the screen to the rest of the canvas (a button that opens it) and registers it with the services
 //    that drive it through their interfaces.
 // That is all: the canvas builder makes it, UIManager::Get<MyPopup>() and MainCanvasParts::Get<MyPopup>()
-// return it, RegisterUIScreenComponents registers its type. Object names inside the screen that
-// scenarios tap (OkButton, Close, …) are listed in the README.
-// For a golden image of it, add a state to ScreenShowcase.
+// return it, RegisterUIScreenComponents registers its type, UIScreenRegistryTest checks it. Name the
+// buttons scenarios tap as the others are ("OkButton", "GetButton", "Close") and list new names in the
+// README's Screens section. For a golden image of it, add a state to ScreenShowcase.
 
 namespace brenlow::ui {
 

@@ -121,7 +121,7 @@ TEST_F(UIScreenRegistryTest, PopupsStartHiddenUnderTheBlocker) {
         EXPECT_FALSE(screen->GetGameObject()->ActiveSelf()) << screen->GetGameObject()->Name();
         EXPECT_LT(Order(screen), blocker) << screen->GetGameObject()->Name();
     }
-    EXPECT_EQ(popups, 6);
+    EXPECT_GE(popups, 6) << "the game's six popups at least";
     EXPECT_FALSE(parts.Get<NoConnectionPanel>()->GetGameObject()->ActiveSelf());
     EXPECT_GT(Order(parts.Get<NoConnectionPanel>()), blocker);
 
