@@ -17,7 +17,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
-#include "engine/routines/RoutineScheduler.h"
+#include "engine/modules/EngineModules.h"
 #include "engine/tasks/TaskScheduler.h"
 #include "sdk/appmetrica/DesktopAppMetrica.h"
 #include "sdk/delivery/ReportQueue.h"
@@ -35,7 +35,7 @@ struct Pipeline {
 
     Pipeline() {
         engine::Log::SetConsoleEnabled(false);
-        engine::RoutineScheduler::Install();
+        engine::EngineModules::InstallRoutines();
         engine::TaskScheduler::Install();
         dir = fs::temp_directory_path() / ("quarrow-analytics-bench-" + std::to_string(::getpid()));
         fs::remove_all(dir);

@@ -12,8 +12,8 @@
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/SceneManager.h"
+#include "engine/modules/EngineModules.h"
 #include "engine/render/RenderPipeline.h"
-#include "engine/routines/RoutineScheduler.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
@@ -40,7 +40,7 @@ struct World {
         engine::SceneManager::Reset();
         engine::Time::Reset();
         engine::Tweens::Clear();
-        engine::RoutineScheduler::Install();
+        engine::EngineModules::InstallRoutines();
         engine::Tweens::Install();
         engine::UI::Install();
         engine::Application::SetDataPath(QUARROW_SOURCE_DIR);

@@ -15,7 +15,7 @@
 #include "engine/app/Application.h"
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/core/SceneManager.h"
-#include "engine/routines/RoutineScheduler.h"
+#include "engine/modules/EngineModules.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UI.h"
@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
         engine::SceneManager::Reset();
         engine::Time::Reset();
         engine::Tweens::Clear();
-        engine::RoutineScheduler::Install();
+        engine::EngineModules::InstallRoutines();
         engine::Tweens::Install();
         engine::UI::Install();
         engine::Application::SetDataPath(data);

@@ -55,7 +55,6 @@ protected:
 
 private:
     friend class World;
-    friend class RoutineScheduler;
     bool mEnabled = true;
     bool mAwoken = false;
     bool mStarted = false;

@@ -9,7 +9,6 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
-#include "engine/routines/RoutineScheduler.h"
 
 namespace engine {
 
@@ -156,7 +155,7 @@ void World::OnActiveChanged(GameObject* go, bool wasActiveInHierarchy) {
             Behaviour* b = AsBehaviour(id);
             if (!b) continue;
             // Routines stop when their host's object goes inactive, whatever the component's switch.
-            RoutineScheduler::StopAllHostedBy(b);
+            b->StopAllRoutines();
             if (b->mEnabledCalled) CallDisable(b);
         }
     }
@@ -224,7 +223,7 @@ void World::RunDestroyHooks(const std::vector<ObjectId>& ids) {
     for (ObjectId id : ids) {
         Behaviour* b = AsBehaviour(id);
         if (!b) continue;
-        RoutineScheduler::StopAllHostedBy(b);
+        b->StopAllRoutines();
         if (b->mEnabledCalled) CallDisable(b);
     }
     for (ObjectId id : ids) {

@@ -26,6 +26,9 @@ namespace engine {
 namespace {
 
 void PollWeb(void*) { WebRequestManager::Poll(); }
+void PollRoutines(void*) { RoutineScheduler::RunPollPhase(); }
+void StepRoutines(void*) { RoutineScheduler::RunFixedPhase(); }
+void EndFrameRoutines(void*) { RoutineScheduler::RunEndOfFramePhase(); }
 
 bool EndsWith(const std::string& s, const char* suffix) {
     const std::string x(suffix);
@@ -40,9 +43,16 @@ void EngineModules::InstallAll() {
     UI::Install();
     FrameLoop::AddHook(FramePhase::Network, &PollWeb);
     AssetLoadRequest::Install();
-    RoutineScheduler::Install();
+    InstallRoutines();
     TaskScheduler::Install();
     Tweens::Install();
+}
+
+void EngineModules::InstallRoutines() {
+    // The scheduler stands below the objects and the frame loop, so it is hooked in from here.
+    FrameLoop::AddHook(FramePhase::Routines, &PollRoutines);
+    FrameLoop::AddHook(FramePhase::AfterFixedStep, &StepRoutines);
+    FrameLoop::AddHook(FramePhase::EndOfFrame, &EndFrameRoutines);
 }
 
 void EngineModules::RegisterAll() {

@@ -7,6 +7,8 @@ class EngineModules {
 public:
     /// Installs routines, tasks, tweens, web requests and the other per-frame modules.
     static void InstallAll();
+    /// Hooks the routine scheduler alone into the frame loop (routines, fixed-step and end-of-frame phases).
+    static void InstallRoutines();
     /// Registers the engine's component types and the picture and sound loaders bundles use.
     static void RegisterAll();
 };

@@ -3,10 +3,6 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Behaviour.h"
-#include "engine/core/FrameLoop.h"
-#include "engine/core/GameObject.h"
-#include "engine/log/Log.h"
 #include "engine/routines/WaitBase.h"
 #include "engine/routines/detail/RoutineRecord.h"
 #include "engine/time/Time.h"
@@ -76,10 +72,6 @@ void ResumeWhere(Pred pred) {
     }
 }
 
-void PollHook(void*) { RoutineScheduler::RunPollPhase(); }
-void FixedHook(void*) { RoutineScheduler::RunFixedPhase(); }
-void EndOfFrameHook(void*) { RoutineScheduler::RunEndOfFramePhase(); }
-
 }  // namespace
 
 void WaitBase::await_suspend(std::coroutine_handle<Routine::promise_type> h) {
@@ -94,18 +86,8 @@ void WaitBase::await_suspend(std::coroutine_handle<Routine::promise_type> h) {
 
 bool RoutineHandle::IsRunning() const { return RoutineScheduler::IsRunning(*this); }
 
-void RoutineScheduler::Install() {
-    FrameLoop::AddHook(FramePhase::Routines, &PollHook);
-    FrameLoop::AddHook(FramePhase::AfterFixedStep, &FixedHook);
-    FrameLoop::AddHook(FramePhase::EndOfFrame, &EndOfFrameHook);
-}
-
-RoutineHandle RoutineScheduler::Start(Behaviour* host, Routine routine) {
+RoutineHandle RoutineScheduler::Start(RoutineHostId host, Routine routine) {
     if (!routine.Valid()) return {};
-    if (host && !host->GetGameObject()->ActiveInHierarchy()) {
-        Log::Error("[Routine] cannot start a routine on \"" + host->GetGameObject()->Name() + "\": the object is inactive");
-        return {};
-    }
     SchedulerState& s = S();
     RoutineRecord* r;
     if (!s.freeList.empty()) {
@@ -119,7 +101,7 @@ RoutineHandle RoutineScheduler::Start(Behaviour* host, Routine routine) {
     }
     if (++r->generation == 0) r->generation = 1;
     r->used = true;
-    r->host = host ? host->Id() : ObjectId{};
+    r->host = host;
     r->root = routine.Release();
     r->root.promise().record = r;
     r->root.promise().parent = {};
@@ -140,13 +122,12 @@ void RoutineScheduler::Stop(const RoutineHandle& handle) {
     }
 }
 
-void RoutineScheduler::StopAllHostedBy(Behaviour* host) {
-    if (!host) return;
+void RoutineScheduler::StopAllHostedBy(RoutineHostId host) {
+    if (host.IsNull()) return;
     SchedulerState& s = S();
-    const ObjectId id = host->Id();
     for (std::size_t i = 0; i < s.records.size(); ++i) {
         RoutineRecord* r = s.records[i].get();
-        if (!r->used || r->host != id) continue;
+        if (!r->used || r->host != host) continue;
         if (r->running) {
             r->stopRequested = true;
         } else {

@@ -3,8 +3,8 @@
 #include <coroutine>
 #include <cstdint>
 
-#include "engine/core/ObjectId.h"
 #include "engine/routines/Routine.h"
+#include "engine/routines/RoutineHostId.h"
 #include "engine/routines/WaitKind.h"
 
 namespace engine {
@@ -18,7 +18,7 @@ struct RoutineRecord {
     bool used = false;
     bool running = false;
     bool stopRequested = false;
-    ObjectId host;  // null for detached routines
+    RoutineHostId host;  // null for detached routines
     std::coroutine_handle<Routine::promise_type> root;
     std::coroutine_handle<> leaf;  // innermost coroutine, suspended at `wait`
     WaitBase* wait = nullptr;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/SceneManager.h"
+#include "engine/modules/EngineModules.h"
 #include "engine/routines/RoutineScheduler.h"
 #include "engine/time/Time.h"
 
@@ -42,7 +43,7 @@ protected:
         engine::RoutineScheduler::StopAll();
         engine::SceneManager::Reset();
         engine::Time::Reset();
-        engine::RoutineScheduler::Install();
+        engine::EngineModules::InstallRoutines();
         Journal().clear();
     }
     void TearDown() override {

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "../core/CoreTestSupport.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
+#include "engine/log/Log.h"
 #include "engine/routines/RoutineScheduler.h"
 #include "engine/routines/WaitEndOfFrame.h"
 #include "engine/routines/WaitFixedStep.h"
@@ -184,6 +188,53 @@ TEST_F(RoutineTest, StopOneRoutineAndStartOnInactiveObjectIsRefused) {
     h->GetGameObject()->SetActive(false);
     auto refused = h->StartRoutine(h->Forever());
     EXPECT_FALSE(refused.IsRunning());
+}
+
+Routine FramesForever(int* frames) {
+    while (true) {
+        ++*frames;
+        co_await WaitFrame();
+    }
+}
+
+// The scheduler stands below the objects: it knows a host only by the key its owner gives it, and a
+// host's routines stop when the owner says so, never anyone else's and never the detached ones.
+TEST_F(RoutineTest, TheSchedulerKnowsAHostOnlyByItsKey) {
+    int a = 0, b = 0, detached = 0;
+    const RoutineHostId hostA(7), hostB(8);
+    auto onA = RoutineScheduler::Start(hostA, FramesForever(&a));
+    auto alsoOnA = RoutineScheduler::Start(hostA, FramesForever(&a));
+    auto onB = RoutineScheduler::Start(hostB, FramesForever(&b));
+    auto free = RoutineScheduler::StartDetached(FramesForever(&detached));
+    EXPECT_EQ(a, 2);  // each ran at once up to its first wait
+    RoutineScheduler::StopAllHostedBy(RoutineHostId());  // the null host names nobody
+    RoutineScheduler::StopAllHostedBy(hostA);
+    FrameLoop::RunFrames(1);
+    EXPECT_FALSE(onA.IsRunning());
+    EXPECT_FALSE(alsoOnA.IsRunning());
+    EXPECT_TRUE(onB.IsRunning());
+    EXPECT_TRUE(free.IsRunning());
+    EXPECT_EQ(a, 2);
+    EXPECT_EQ(b, 2);
+    EXPECT_EQ(detached, 2);
+    RoutineScheduler::StopAll();
+}
+
+TEST_F(RoutineTest, AnInactiveHostIsRefusedWithOneErrorLine) {
+    std::vector<std::string> errors;
+    const auto listener = Log::AddListener([&errors](const std::string& m, const std::string&, LogType t) {
+        if (t == LogType::Error) errors.push_back(m);
+    });
+    Host* h = MakeHost();
+    h->GetGameObject()->SetActive(false);
+    int frames = 0;
+    EXPECT_FALSE(h->StartRoutine(FramesForever(&frames)).IsRunning());
+    EXPECT_EQ(frames, 0);  // its body never ran
+    EXPECT_FALSE(h->StartRoutine(Routine()).IsRunning());  // an empty routine is no error
+    Log::RemoveListener(listener);
+    EXPECT_EQ(errors, (std::vector<std::string>{"[Routine] cannot start a routine on \"" + h->GetGameObject()->Name() +
+                                                "\": the object is inactive"}));
+    EXPECT_EQ(RoutineScheduler::RunningCount(), 0u);
 }
 
 TEST_F(RoutineTest, DetachedRoutineOutlivesTheObjectThatStartedIt) {

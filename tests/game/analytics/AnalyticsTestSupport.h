@@ -15,6 +15,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
+#include "engine/modules/EngineModules.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/routines/RoutineScheduler.h"
 #include "engine/tasks/TaskScheduler.h"
@@ -68,7 +69,7 @@ protected:
         engine::SceneManager::Reset();
         engine::Time::Reset();
         engine::TaskScheduler::Reset();
-        engine::RoutineScheduler::Install();
+        engine::EngineModules::InstallRoutines();
         engine::TaskScheduler::Install();
         engine::PlayerPrefs::DeleteAll();
         engine::Application::SetDataPath(QUARROW_SOURCE_DIR);

@@ -7,6 +7,7 @@
 #include "engine/app/Application.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/SceneManager.h"
+#include "engine/modules/EngineModules.h"
 #include "engine/render/Screen.h"
 #include "engine/routines/RoutineScheduler.h"
 #include "engine/time/Time.h"
@@ -30,7 +31,7 @@ protected:
         engine::Time::Reset();
         engine::Tweens::Clear();
         engine::Screen::SetSize(540, 960);
-        engine::RoutineScheduler::Install();
+        engine::EngineModules::InstallRoutines();
         engine::Tweens::Install();
         engine::EventSystem::Current().Reset();
         engine::UI::Install();
