@@ -39,10 +39,13 @@ void GameEventsAnalyticsManager::Register() {
 void GameEventsAnalyticsManager::Awake() {
     sInstance = this;
     sInstanceId = Id();
+    // Before any Start: the start-up routine draws the cohort only after the main scene has awoken.
+    ListenToCohortDraws();
 }
 
 void GameEventsAnalyticsManager::OnDestroy() {
     mInitRegistration.Unregister();
+    mCohortDraws.Disconnect();
     if (sInstance == this) {
         sInstance = nullptr;
         sInstanceId = {};
@@ -67,6 +70,21 @@ void GameEventsAnalyticsManager::SetupDI(std::vector<IGameEventsAnalytics*> anal
         sInstance = this;
         sInstanceId = Id();
     }
+    // A manager made the one in use here without having awoken (created inactive) still hears the draws.
+    ListenToCohortDraws();
+}
+
+void GameEventsAnalyticsManager::ListenToCohortDraws() {
+    if (mCohortDraws.Connected()) return;
+    mCohortDraws = game::GlobalGameData::OnCohortGroupChangedEvent.Connect(this, &GameEventsAnalyticsManager::OnCohortGroupChanged);
+}
+
+void GameEventsAnalyticsManager::OnCohortGroupChanged(game::CohortGroupChangeTypes change, const std::string& name) {
+    // Every live manager listens, but reports go to the one in use: a second manager never doubles them.
+    if (Instance() != this) return;
+    SendEvent__ab_group_main(change == game::CohortGroupChangeTypes::Added ? ABGroupActionTypes::Add
+                                                                            : ABGroupActionTypes::Remove,
+                             name);
 }
 
 void GameEventsAnalyticsManager::SetCohortTextSource(CohortTextSource source) { CohortSource() = std::move(source); }

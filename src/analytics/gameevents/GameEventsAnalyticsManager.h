@@ -18,11 +18,13 @@
 #include "analytics/gameevents/IGameEventsAnalytics.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/ObjectId.h"
+#include "engine/events/EventConnection.h"
 #include "engine/tasks/CancellationToken.h"
 #include "engine/tasks/CancellationTokenRegistration.h"
 #include "engine/tasks/TaskCompletionSource.h"
 #include "engine/tasks/Task.h"
 #include "engine/time/DateTime.h"
+#include "game/state/CohortGroupChangeTypes.h"
 #include "services/initordermanager/IInitOrderService.h"
 
 namespace brenlow::analytics::gameevents {
@@ -195,6 +197,9 @@ private:
     static void AddEvent(EventData ev);
     static void AddEventLate(EventData ev);
     static engine::ParamMap CohortParams();
+    // Listens to the game state's cohort draws; the state cannot know the pipeline that reports them.
+    void ListenToCohortDraws();
+    void OnCohortGroupChanged(game::CohortGroupChangeTypes change, const std::string& name);
     engine::Routine InitRoutine(engine::TaskCompletionSource<void> done);
     void Enqueue(EventData ev);
     void HandToSinks(const EventData& ev);
@@ -206,6 +211,7 @@ private:
     std::deque<EventData> mQueueList;
     std::vector<Sink> mAnalyticsElems;
     engine::CancellationTokenRegistration mInitRegistration;
+    engine::EventConnection mCohortDraws;
 
     static inline GameEventsAnalyticsManager* sInstance = nullptr;
     static inline engine::ObjectId sInstanceId{};

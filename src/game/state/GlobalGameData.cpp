@@ -8,7 +8,6 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/routines/Routine.h"
 #include "engine/time/Clock.h"
-#include "analytics/gameevents/GameEventsAnalyticsManager.h"
 #include "game/state/LevelSettings.h"
 #include "game/state/Routiner.h"
 
@@ -80,6 +79,7 @@ int GlobalGameData::LevelsPerSessionFinished = 0;
 engine::OwnedEvent<GlobalGameData> GlobalGameData::OnSettingsChangedEvent;
 engine::OwnedEvent<GlobalGameData, int> GlobalGameData::OnBoosterHintCountChangedEvent;
 engine::OwnedEvent<GlobalGameData, int> GlobalGameData::OnLevelChangedEvent;
+engine::OwnedEvent<GlobalGameData, CohortGroupChangeTypes, const std::string&> GlobalGameData::OnCohortGroupChangedEvent;
 
 // --- configuration ---
 
@@ -406,8 +406,7 @@ void GlobalGameData::initCohort(bool versionChanged) {
         PlayerPrefs::Save();
         for (const auto& [group, cohort] : s.mAvailableCohortGroups) {
             const std::string name = EntryName(group, cohort);
-            analytics::gameevents::GameEventsAnalyticsManager::SendEvent__ab_group_main(
-                analytics::gameevents::GameEventsAnalyticsManager::ABGroupActionTypes::Remove, name);
+            OnCohortGroupChangedEvent.Invoke(CohortGroupChangeTypes::Removed, name);
             engine::Log::Info("[COHORT] Main removed; last name:" + name);
         }
         s.mAvailableCohortGroups.clear();
@@ -431,8 +430,7 @@ void GlobalGameData::initCohort(bool versionChanged) {
         checkAvailableCohortGroups();
         for (const auto& [group, cohort] : s.mAvailableCohortGroups) {
             const std::string name = EntryName(group, cohort);
-            analytics::gameevents::GameEventsAnalyticsManager::SendEvent__ab_group_main(
-                analytics::gameevents::GameEventsAnalyticsManager::ABGroupActionTypes::Add, name);
+            OnCohortGroupChangedEvent.Invoke(CohortGroupChangeTypes::Added, name);
             engine::Log::Info("[COHORT] Main Added; new name:" + name);
         }
     }

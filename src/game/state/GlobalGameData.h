@@ -12,6 +12,7 @@
 #include "engine/events/OwnedEvent.h"
 #include "engine/routines/Routine.h"
 #include "engine/time/DateTime.h"
+#include "game/state/CohortGroupChangeTypes.h"
 #include "game/state/CohortTypes.h"
 #include "game/state/GameConfig.h"
 #include "game/state/GameStates.h"
@@ -42,6 +43,10 @@ public:
     static engine::OwnedEvent<GlobalGameData, int> OnBoosterHintCountChangedEvent;
     /// The level changed; argument: the new level.
     static engine::OwnedEvent<GlobalGameData, int> OnLevelChangedEvent;
+    /// A cohort draw changed the player's groups: each entry given up ("Removed"), then each one
+    /// drawn ("Added"); arguments: the change and the entry's name ("RatePopupShowLevel_group:B").
+    /// The product-event pipeline reports these as ab_group_main.
+    static engine::OwnedEvent<GlobalGameData, CohortGroupChangeTypes, const std::string&> OnCohortGroupChangedEvent;
 
     // --- settings ---
     /// Music switch.

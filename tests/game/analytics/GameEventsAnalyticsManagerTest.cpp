@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+
 #include "AnalyticsTestSupport.h"
 #include "analytics/gameevents/EventData.h"
 #include "engine/tasks/CancellationTokenSource.h"
+#include "game/state/GlobalGameData.h"
 
 using namespace brenlow::analytics::gameevents;
 using brenlow::ads::AdShowResTypes;
@@ -295,6 +299,51 @@ TEST_F(GameEventsAnalyticsManagerTest, WithoutAManagerEventsAreDiscarded) {
     auto* manager = MakeManager({&sink});
     Start(manager);
     EXPECT_TRUE(sink.events.empty());
+}
+
+// The game state knows nothing of the pipeline: its cohort draws reach it through the state's event.
+// Every entry given up is reported, then every entry drawn, each once even while a second manager
+// lives, and a draw with no manager left reaches nobody.
+TEST_F(GameEventsAnalyticsManagerTest, CohortDrawsArriveAsAbGroupMainOnceFromTheManagerInUse) {
+    using brenlow::game::GlobalGameData;
+    GlobalGameData::ResetState();
+    // The player was drawn into the rate-popup test as B, next to the daily-hint group.
+    engine::PlayerPrefs::SetString("brenlow_vellit2_cohortmain_availablegroups", "3;15");
+    engine::PlayerPrefs::SetInt("brenlow_quarrow_cohortmain_selectedgroup", 3);
+    engine::PlayerPrefs::SetInt("brenlow_quarrow_cohortmain_type", 0);
+    quarrow::test::RecordingSink earlierSink;
+    auto* earlier = MakeManager({&earlierSink});
+    auto* inUse = MakeManager({&sink});  // the last to wake is the one in use
+    ASSERT_EQ(M::Instance(), inUse);
+    Start(earlier);
+    Start(inUse);
+
+    GlobalGameData::initCohort(true);
+    const std::size_t drawn = GlobalGameData::AvailableCohortGroups().size();
+    ASSERT_GE(drawn, 1u);  // the shipped configuration opens groups to every player
+    ASSERT_EQ(sink.events.size(), 2 + drawn);
+    EXPECT_TRUE(earlierSink.events.empty());
+    std::vector<std::string> reported;
+    for (const auto& e : sink.events) {
+        EXPECT_EQ(e.name, GameEventsNames::ab_group_main);
+        reported.push_back(e.parameters.GetString("action").value_or("?") + " " + e.parameters.GetString("ab_group_main_name").value_or("?"));
+    }
+    EXPECT_EQ(reported[0], "remove ratepopupshowlevel_group:b");
+    EXPECT_EQ(reported[1], "remove freehinteveryday_group:a");
+    for (std::size_t i = 0; i < drawn; ++i) {
+        const auto& [group, cohort] = GlobalGameData::AvailableCohortGroups()[i];
+        std::string name = brenlow::game::GameConfig::GroupName(group) + ":" + GlobalGameData::CohortName(cohort);
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+        EXPECT_EQ(reported[2 + i], "add " + name);
+    }
+
+    engine::DestroyImmediate(inUse->GetGameObject());
+    engine::DestroyImmediate(earlier->GetGameObject());
+    EXPECT_TRUE(GlobalGameData::OnCohortGroupChangedEvent.Empty());
+    GlobalGameData::initCohort(true);  // nobody listens: nothing is reported, nothing breaks
+    EXPECT_EQ(sink.events.size(), 2 + drawn);
+    EXPECT_TRUE(earlierSink.events.empty());
+    GlobalGameData::ResetState();
 }
 
 }  // namespace

@@ -1,5 +1,11 @@
 #include "game/scenes/MainScene.h"
 
+#include <algorithm>
+#include <cctype>
+#include <ostream>
+#include <string>
+#include <vector>
+
 #include "StartupFixture.h"
 #include "analytics/gameevents/GameEventsAnalyticsManager.h"
 #include "engine/core/GameObject.h"
@@ -146,5 +152,78 @@ TEST_F(MainSceneTest, BrokenConfigurationShowsItsReasonInsteadOfTheFirstLevel) {
     EXPECT_FALSE(main->InLevel());
     EXPECT_EQ(main->GamePlayController()->StartedCount(), 0);
 }
+
+// The start-up's cohort draw reaches AppMetrica as ab_group_main through the event the game state
+// raises and the pipeline listens to from its Awake, before the start-up routine draws: the groups
+// drawn on a fresh install; after an update of the application or of the configuration the groups
+// given up and then the new ones; nothing when the same version starts again.
+struct CohortStart {
+    const char* name;
+    bool installed;        // a previous run stored its version and groups
+    const char* appVersion;  // stored application version (the build's is 1.0.0)
+    int configVersionStep;   // stored configuration version: the shipped one plus this
+    bool redrawn;
+};
+
+void PrintTo(const CohortStart& c, std::ostream* os) { *os << c.name; }
+
+class MainSceneCohortTest : public MainSceneTest, public ::testing::WithParamInterface<CohortStart> {};
+
+TEST_P(MainSceneCohortTest, AbGroupMainReachesAppMetrica) {
+    const CohortStart& c = GetParam();
+    if (c.installed) {
+        ASSERT_TRUE(brenlow::game::GlobalGameData::cfg());
+        engine::PlayerPrefs::SetString("brenlow_quarrow_app_ver", c.appVersion);
+        engine::PlayerPrefs::SetInt("brenlow_quarrow_ver",
+                                    brenlow::game::GlobalGameData::cfg()->ConfigVersion + c.configVersionStep);
+        // Drawn last time into the rate-popup test as B, next to the daily-hint group.
+        engine::PlayerPrefs::SetString("brenlow_vellit2_cohortmain_availablegroups", "3;15");
+        engine::PlayerPrefs::SetInt("brenlow_quarrow_cohortmain_selectedgroup", 3);
+        engine::PlayerPrefs::SetInt("brenlow_quarrow_cohortmain_type", 0);
+        engine::PlayerPrefs::Save();
+    }
+    engine::SceneManager::LoadSceneAsync("startup");
+    MainController* main = nullptr;
+    for (int i = 0; i < 600 && !(main && main->InLevel()); ++i) {
+        engine::FrameLoop::RunFrames(1);
+        if (!main) main = engine::FindObjectOfType<MainController>();
+    }
+    ASSERT_TRUE(main && main->InLevel());
+
+    std::vector<std::string> removed, added;
+    for (const std::string& line : Lines("[GameEventsAnalyticsManager::SendEvent] {\"EventName\":\"ab_group_main\"")) {
+        const auto at = line.find("\"ab_group_main_name\":\"");
+        ASSERT_NE(at, std::string::npos) << line;
+        const std::string name = line.substr(at + 22, line.find('"', at + 22) - (at + 22));
+        (line.find("\"action\":\"remove\"") != std::string::npos ? removed : added).push_back(name);
+    }
+    // Every one of them was handed to the AppMetrica sink.
+    EXPECT_EQ(CountLines("[yandex] ab_group_main event; paramval: "), static_cast<int>(removed.size() + added.size()));
+    if (!c.redrawn) {
+        EXPECT_TRUE(removed.empty());
+        EXPECT_TRUE(added.empty());
+        EXPECT_EQ(brenlow::game::GlobalGameData::AvailableCohortGroupString(), "RatePopupShowLevel_group:B/FreeHintEveryDay_group:A");
+        return;
+    }
+    if (c.installed) {
+        EXPECT_EQ(removed, (std::vector<std::string>{"ratepopupshowlevel_group:b", "freehinteveryday_group:a"}));
+    } else {
+        EXPECT_TRUE(removed.empty());
+    }
+    // The shipped configuration opens two groups and draws every player into a test or the control.
+    ASSERT_EQ(added.size(), 2u);
+    std::string drawn;
+    for (const std::string& name : added) drawn += (drawn.empty() ? "" : "/") + name;
+    std::string expected = brenlow::game::GlobalGameData::AvailableCohortGroupString();
+    std::transform(expected.begin(), expected.end(), expected.begin(), [](unsigned char ch) { return std::tolower(ch); });
+    EXPECT_EQ(drawn, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, MainSceneCohortTest,
+                         ::testing::Values(CohortStart{"FreshInstall", false, "", 0, true},
+                                           CohortStart{"ApplicationUpdated", true, "0.9.0", 0, true},
+                                           CohortStart{"ConfigurationUpdated", true, "1.0.0", 1, true},
+                                           CohortStart{"SameVersion", true, "1.0.0", 0, false}),
+                         [](const ::testing::TestParamInfo<CohortStart>& info) { return std::string(info.param.name); });
 
 }  // namespace
