@@ -1,8 +1,10 @@
-// quarrow-contact-sheet: renders every level of the catalogue headless, once in play (a stroke half-way
+// quarrow-contact-sheet: renders the levels of the catalogue headless, once in play (a stroke half-way
 // along its hint route, with the line and the cursor) and once solved (the animation layer), and writes
-// all thumbnails into one PNG, ten levels a row, in catalogue order.
+// the thumbnails into one PNG, ten levels a row, in catalogue order. --first and --last pick a range of
+// level numbers (one sheet per hundred keeps the thumbnails readable).
 //
-//   quarrow-contact-sheet [--out contact-sheet.png] [--cell 200] [--root <folder holding assets/ and content/>]
+//   quarrow-contact-sheet [--out contact-sheet.png] [--cell 200] [--first N] [--last M]
+//                         [--root <folder holding assets/ and content/>]
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -47,6 +49,8 @@ struct Level {
 struct Options {
     std::string out = "contact-sheet.png";
     int cell = 200;
+    int first = 1;
+    int last = 1 << 30;
     std::string root;
 };
 
@@ -56,10 +60,19 @@ constexpr int kGap = 4;
 bool ParseArgs(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if ((a == "--out" || a == "--cell" || a == "--root") && i + 1 < argc) {
+        if ((a == "--out" || a == "--cell" || a == "--root" || a == "--first" || a == "--last") && i + 1 < argc) {
             const std::string v = argv[++i];
             if (a == "--out") o.out = v;
             if (a == "--root") o.root = v;
+            if (a == "--first" || a == "--last") {
+                char* end = nullptr;
+                const long n = std::strtol(v.c_str(), &end, 10);
+                if (!end || *end || n < 1 || n > 1000000) {
+                    std::fprintf(stderr, "quarrow-contact-sheet: %s wants a level number\n", a.c_str());
+                    return false;
+                }
+                (a == "--first" ? o.first : o.last) = static_cast<int>(n);
+            }
             if (a == "--cell") {
                 char* end = nullptr;
                 const long n = std::strtol(v.c_str(), &end, 10);
@@ -70,7 +83,8 @@ bool ParseArgs(int argc, char** argv, Options& o) {
                 o.cell = static_cast<int>(n);
             }
         } else {
-            std::fprintf(stderr, "usage: quarrow-contact-sheet [--out FILE.png] [--cell PIXELS] [--root FOLDER]\n");
+            std::fprintf(stderr,
+                         "usage: quarrow-contact-sheet [--out FILE.png] [--cell PIXELS] [--first N] [--last M] [--root FOLDER]\n");
             return false;
         }
     }
@@ -256,9 +270,11 @@ int main(int argc, char** argv) {
     engine::Application::SetDataPath(root);
     engine::Log::SetConsoleEnabled(false);
     std::string error;
-    const std::vector<Level> levels = ReadIndex(root, error);
+    std::vector<Level> levels = ReadIndex(root, error);
+    std::erase_if(levels, [&](const Level& l) { return l.lvl < options.first || l.lvl > options.last; });
     if (levels.empty()) {
-        std::fprintf(stderr, "quarrow-contact-sheet: %s\n", error.empty() ? "the level index lists no level" : error.c_str());
+        std::fprintf(stderr, "quarrow-contact-sheet: %s\n",
+                     error.empty() ? "the level index lists no level in the range asked for" : error.c_str());
         return 1;
     }
 

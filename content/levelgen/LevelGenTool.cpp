@@ -1,6 +1,7 @@
 #include "content/levelgen/LevelGenTool.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -11,12 +12,15 @@
 #include <thread>
 
 #include "content/levelgen/CatalogueWriter.h"
+#include "content/levelgen/DifficultyChart.h"
 #include "content/levelgen/GlyphOutline.h"
 #include "content/levelgen/LevelDesigner.h"
 #include "content/levelgen/LevelIndex.h"
+#include "content/levelgen/LevelPrint.h"
 #include "content/levelgen/LevelReader.h"
 #include "content/levelgen/LevelValidator.h"
 #include "content/levelgen/LevelWriter.h"
+#include "tools/charts/FigureRaster.h"
 
 namespace levelgen {
 namespace {
@@ -26,7 +30,8 @@ namespace fs = std::filesystem;
 const char* const kUsage =
     "usage: quarrow-levelgen generate --seed N --out DIR [--count 100] [--first-downloadable 16] [--diffs DIR]\n"
     "                                 [--font PATH] [--only 1,5,9]\n"
-    "       quarrow-levelgen validate DIR [--diffs DIR] [--tolerance 18]\n";
+    "       quarrow-levelgen validate DIR [--diffs DIR] [--tolerance 18]\n"
+    "       quarrow-levelgen report DIR [--out docs/levels-difficulty.png] [--svg FILE]\n";
 
 bool ParseInt(const std::string& s, long long lo, long long hi, long long& out) {
     if (s.empty()) return false;
@@ -85,6 +90,67 @@ bool SafeAssetPath(const std::string& p) {
     return true;
 }
 
+
+// One level of a set as read from its folder and checked.
+struct CheckedLevel {
+    LevelIndexEntry Entry;
+    LevelData Data;
+    LevelReport Report;
+    std::vector<std::string> Faults;
+    bool Read = false;
+};
+
+// Reads the index of a level folder and checks every level in it; false (with the reason) when there is no index.
+bool CheckFolder(const std::string& dir, double tolerance, bool useIndexTolerance, LevelIndex& index,
+                 std::vector<CheckedLevel>& levels, std::string& error) {
+    std::string text;
+    if (!ReadText(dir + "/levels.json", text)) {
+        error = "cannot read " + dir + "/levels.json";
+        return false;
+    }
+    if (!LevelIndex::Parse(text, index, error)) return false;
+    LevelValidator validator(useIndexTolerance ? index.FingerTolerance : tolerance);
+    levels.assign(index.Levels.size(), {});
+    for (size_t i = 0; i < index.Levels.size(); ++i) {
+        CheckedLevel& c = levels[i];
+        const LevelIndexEntry& e = index.Levels[i];
+        c.Entry = e;
+        c.Report.SceneName = e.Scene;
+        if (e.Level != static_cast<int>(i) + 1) {
+            c.Faults.push_back("listed as level " + std::to_string(e.Level) + " at position " + std::to_string(i + 1));
+        }
+        if (!LevelValidator::SafeSceneName(e.Scene)) {
+            c.Faults.push_back("scene name \"" + e.Scene + "\" is not a safe file name");
+            continue;
+        }
+        std::string why;
+        if (!LevelReader::ReadFile(dir + "/" + e.Scene + "/prefab.json", c.Data, why)) {
+            c.Faults.push_back(why);
+            continue;
+        }
+        c.Read = true;
+        c.Data.Tutorial = e.Tutorial;
+        c.Report = validator.Check(c.Data);
+        c.Faults.insert(c.Faults.end(), c.Report.Faults.begin(), c.Report.Faults.end());
+        if (c.Data.SceneName != e.Scene) c.Faults.push_back("prefab root is named " + c.Data.SceneName + ", not after its folder");
+        for (const std::string& a : c.Data.Assets) {
+            std::error_code ec;
+            if (!SafeAssetPath(a)) {
+                c.Faults.push_back("asset path " + a + " leaves the level folder");
+            } else if (!fs::is_regular_file(dir + "/" + e.Scene + "/" + a, ec)) {
+                c.Faults.push_back("asset " + a + " is missing from the level folder");
+            }
+        }
+    }
+    return true;
+}
+
+std::string Seconds(double s) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", s);
+    return buf;
+}
+
 }  // namespace
 
 int LevelGenTool::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -94,6 +160,7 @@ int LevelGenTool::Run(const std::vector<std::string>& args, std::ostream& out, s
     }
     if (args[0] == "generate") return Generate(args, out, err);
     if (args[0] == "validate") return Validate(args, out, err);
+    if (args[0] == "report") return Report(args, out, err);
     err << "quarrow-levelgen: unknown command " << args[0] << "\n" << kUsage;
     return 2;
 }
@@ -143,30 +210,84 @@ int LevelGenTool::Generate(const std::vector<std::string>& args, std::ostream& o
         return 2;
     }
 
+    const auto started = std::chrono::steady_clock::now();
     LevelDesigner designer(static_cast<std::uint64_t>(seed), static_cast<int>(count), &font);
     std::vector<int> numbers = only;
     if (numbers.empty()) {
         for (int n = 1; n <= count; ++n) numbers.push_back(n);
     }
-    // Levels are independent of each other, so they are made side by side; output order stays fixed.
-    std::vector<LevelPlan> plans(numbers.size());
-    std::vector<std::string> errors(numbers.size());
-    std::vector<char> ok(numbers.size(), 0);
+    // A level is checked against its rivals (earlier levels drawn from the same picture), so those are made too.
+    const std::vector<int> making = designer.WithRivals(numbers);
+    std::map<int, size_t> slot;
+    for (size_t i = 0; i < making.size(); ++i) slot[making[i]] = i;
+
+    // First drafts are independent of each other, so they are made side by side; output order stays fixed.
+    std::vector<LevelPlan> plans(making.size());
+    std::vector<std::string> errors(making.size());
+    std::vector<char> ok(making.size(), 0);
     unsigned workers = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+    std::atomic<size_t> next{0};
     std::vector<std::thread> pool;
     for (unsigned w = 0; w < workers; ++w) {
-        pool.emplace_back([&, w] {
-            for (size_t i = w; i < numbers.size(); i += workers) ok[i] = designer.Make(numbers[i], plans[i], errors[i]);
+        pool.emplace_back([&] {
+            for (size_t i = next++; i < making.size(); i = next++) ok[i] = designer.Make(making[i], plans[i], errors[i]);
         });
     }
     for (auto& t : pool) t.join();
 
+    // Then in level order: a level that looks like one of its rivals is drawn again from another stream.
+    constexpr int kVariants = 12;
+    std::vector<LevelPrint> prints(making.size());
+    for (size_t i = 0; i < making.size(); ++i) {
+        if (!ok[i]) continue;
+        prints[i] = LevelPrint::Of(plans[i].Data);
+        for (int variant = 1;; ++variant) {
+            int like = 0;
+            for (int r : designer.Rivals(making[i])) {
+                const size_t k = slot.at(r);
+                if (ok[k] && prints[k].Alike(prints[i])) {
+                    like = r;
+                    break;
+                }
+            }
+            if (like == 0) break;
+            const std::string was = plans[i].Data.SceneName;
+            // Variants that cannot be made are passed over; the last draft stands until one can.
+            LevelPlan again;
+            std::string why;
+            while (variant <= kVariants && !designer.Make(making[i], again, why, variant)) ++variant;
+            if (variant > kVariants) {
+                errors[i] = "level " + std::to_string(making[i]) + ": every variant looks like level " + std::to_string(like);
+                ok[i] = 0;
+                break;
+            }
+            plans[i] = std::move(again);
+            prints[i] = LevelPrint::Of(plans[i].Data);
+            out << was << " looked like " << plans[slot.at(like)].Data.SceneName << "; drawn again (variant " << variant << ")\n";
+        }
+    }
+
     const std::string outDir = opts["--out"];
+    // A whole catalogue must not hold two levels that look alike, whatever their pictures; checked before anything
+    // is written.
+    if (only.empty() && std::all_of(ok.begin(), ok.end(), [](char c) { return c != 0; })) {
+        std::vector<LevelData> made;
+        for (const LevelPlan& p : plans) made.push_back(p.Data);
+        std::vector<std::string> notes;
+        const std::vector<std::string> alike = LevelValidator::CheckDistinct(made, making, &notes);
+        for (const std::string& n : notes) out << "NOTE set: " << n << "\n";
+        if (!alike.empty()) {
+            for (const std::string& f : alike) err << "FAIL set: " << f << "\n";
+            err << "quarrow-levelgen: " << alike.size() << " pair(s) of levels look alike; nothing written\n";
+            return 1;
+        }
+    }
     int failed = 0;
     LevelIndex index;
     index.Seed = static_cast<std::uint64_t>(seed);
     index.FirstDownloadableLevel = static_cast<int>(firstDl);
-    for (size_t i = 0; i < numbers.size(); ++i) {
+    for (int number : numbers) {
+        const size_t i = slot.at(number);
         if (!ok[i]) {
             err << "FAIL " << errors[i] << "\n";
             ++failed;
@@ -209,7 +330,11 @@ int LevelGenTool::Generate(const std::vector<std::string>& args, std::ostream& o
             }
         }
     }
-    out << numbers.size() << " levels written to " << outDir << "\n";
+    const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    out << numbers.size() << " levels written to " << outDir << " in " << Seconds(secs) << " s ("
+        << Seconds(1000.0 * secs / static_cast<double>(making.size())) << " ms a level made, " << workers << " workers";
+    if (making.size() > numbers.size()) out << "; " << making.size() - numbers.size() << " rivals made to check them against";
+    out << ")\n";
     return 0;
 }
 
@@ -223,17 +348,7 @@ int LevelGenTool::Validate(const std::vector<std::string>& args, std::ostream& o
         return 2;
     }
     const std::string dir = positional[0];
-    std::string text, error;
-    LevelIndex index;
-    if (!ReadText(dir + "/levels.json", text)) {
-        err << "quarrow-levelgen: cannot read " << dir << "/levels.json\n";
-        return 2;
-    }
-    if (!LevelIndex::Parse(text, index, error)) {
-        err << "quarrow-levelgen: " << error << "\n";
-        return 2;
-    }
-    double tolerance = index.FingerTolerance;
+    double tolerance = 0.0;
     if (opts.count("--tolerance")) {
         try {
             tolerance = std::stod(opts["--tolerance"]);
@@ -245,53 +360,44 @@ int LevelGenTool::Validate(const std::vector<std::string>& args, std::ostream& o
             return 2;
         }
     }
+    LevelIndex index;
+    std::vector<CheckedLevel> levels;
+    std::string error;
+    if (!CheckFolder(dir, tolerance, !opts.count("--tolerance"), index, levels, error)) {
+        err << "quarrow-levelgen: " << error << "\n";
+        return 2;
+    }
 
-    LevelValidator validator(tolerance);
     int failedLevels = 0;
     std::vector<std::string> setFaults;
     std::vector<std::string> names;
     std::vector<double> difficulties;
-    for (size_t i = 0; i < index.Levels.size(); ++i) {
-        const LevelIndexEntry& e = index.Levels[i];
-        std::vector<std::string> faults;
-        LevelReport report;
-        report.SceneName = e.Scene;
-        if (e.Level != static_cast<int>(i) + 1) faults.push_back("listed as level " + std::to_string(e.Level) + " at position " + std::to_string(i + 1));
-        if (!LevelValidator::SafeSceneName(e.Scene)) {
-            faults.push_back("scene name \"" + e.Scene + "\" is not a safe file name");
-        } else {
-            LevelData data;
-            if (!LevelReader::ReadFile(dir + "/" + e.Scene + "/prefab.json", data, error)) {
-                faults.push_back(error);
-            } else {
-                data.Tutorial = e.Tutorial;
-                report = validator.Check(data);
-                faults.insert(faults.end(), report.Faults.begin(), report.Faults.end());
-                if (data.SceneName != e.Scene) faults.push_back("prefab root is named " + data.SceneName + ", not after its folder");
-                for (const std::string& a : data.Assets) {
-                    std::error_code ec;
-                    if (!SafeAssetPath(a)) {
-                        faults.push_back("asset path " + a + " leaves the level folder");
-                    } else if (!fs::is_regular_file(dir + "/" + e.Scene + "/" + a, ec)) {
-                        faults.push_back("asset " + a + " is missing from the level folder");
-                    }
-                }
-            }
+    std::vector<LevelData> sound;
+    std::vector<int> soundNumbers;
+    for (const CheckedLevel& c : levels) {
+        names.push_back(c.Entry.Scene);
+        if (c.Read) {
+            sound.push_back(c.Data);
+            soundNumbers.push_back(c.Entry.Level);
         }
-        names.push_back(e.Scene);
-        if (faults.empty()) {
-            difficulties.push_back(report.Difficulty);
-            char line[256];
-            std::snprintf(line, sizeof line, "%-24s ok    targets %d  hints %3d  route %5.0f  turns %2d  clearance %4.1f  difficulty %4.1f\n",
-                          e.Scene.c_str(), report.Targets, report.Hints, report.RouteLength, report.Turns, report.Clearance,
-                          report.Difficulty);
+        if (c.Faults.empty()) {
+            const LevelReport& r = c.Report;
+            difficulties.push_back(r.Difficulty);
+            char line[320];
+            std::snprintf(line, sizeof line,
+                          "%-28s ok    targets %d  hints %3d  route %5.0f  detour %4.2f  turns %2d  passage %5.1f  difficulty %4.1f\n",
+                          c.Entry.Scene.c_str(), r.Targets, r.Hints, r.RouteLength, r.DetourRatio, r.Turns, r.Passage,
+                          r.Difficulty);
             out << line;
         } else {
             ++failedLevels;
-            for (const std::string& f : faults) out << "FAIL " << e.Scene << ": " << f << "\n";
+            for (const std::string& f : c.Faults) out << "FAIL " << c.Entry.Scene << ": " << f << "\n";
         }
     }
     for (const std::string& f : LevelValidator::CheckSet(names)) setFaults.push_back(f);
+    std::vector<std::string> notes;
+    for (const std::string& f : LevelValidator::CheckDistinct(sound, soundNumbers, &notes)) setFaults.push_back(f);
+    for (const std::string& n : notes) out << "NOTE set: " << n << "\n";
     std::error_code ec;
     std::set<std::string> listed(names.begin(), names.end());
     for (const auto& entry : fs::directory_iterator(dir, ec)) {
@@ -320,10 +426,56 @@ int LevelGenTool::Validate(const std::vector<std::string>& args, std::ostream& o
         out << "; difficulty " << Fixed1(difficulties.front()) << " to " << Fixed1(difficulties.back()) << ", median "
             << Fixed1(difficulties[difficulties.size() / 2]);
     }
-    char t[32];
-    std::snprintf(t, sizeof t, "%.2f", secs);
-    out << "; " << t << " s\n";
+    out << "; " << Seconds(secs) << " s\n";
     return failedLevels == 0 && setFaults.empty() ? 0 : 1;
+}
+
+int LevelGenTool::Report(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::map<std::string, std::string> opts;
+    std::vector<std::string> positional;
+    if (!Options(args, 1, {"--out", "--svg"}, opts, positional, err)) return 2;
+    if (positional.size() != 1) {
+        err << kUsage;
+        return 2;
+    }
+    LevelIndex index;
+    std::vector<CheckedLevel> levels;
+    std::string error;
+    if (!CheckFolder(positional[0], 0.0, true, index, levels, error)) {
+        err << "quarrow-levelgen: " << error << "\n";
+        return 2;
+    }
+    std::vector<DifficultyChart::Level> measured;
+    int unsound = 0;
+    for (const CheckedLevel& c : levels) {
+        if (!c.Faults.empty()) {
+            err << "quarrow-levelgen: " << c.Entry.Scene << " is not sound (" << c.Faults.front() << "); run validate\n";
+            ++unsound;
+        }
+        measured.push_back({c.Entry, c.Report});
+    }
+    if (measured.empty()) {
+        err << "quarrow-levelgen: the index lists no level\n";
+        return 2;
+    }
+    const quarrow::charts::Figure figure = DifficultyChart::Draw(measured);
+    const std::string png = opts.count("--out") ? opts["--out"] : "docs/levels-difficulty.png";
+    const std::string fonts = quarrow::charts::FigureRaster::DefaultFontFolder();
+    if (fonts.empty()) {
+        err << "quarrow-levelgen: no DejaVu fonts found for the labels (assets/fonts or fonts-dejavu-core)\n";
+        return 2;
+    }
+    if (!quarrow::charts::FigureRaster::WritePng(figure, png, fonts, error)) {
+        err << "quarrow-levelgen: " << error << "\n";
+        return 2;
+    }
+    if (opts.count("--svg") && !LevelWriter::WriteText(opts["--svg"], figure.Svg(), error)) {
+        err << "quarrow-levelgen: " << error << "\n";
+        return 2;
+    }
+    out << DifficultyChart::BlockSummary(measured);
+    out << measured.size() << " levels plotted to " << png << (opts.count("--svg") ? " and " + opts["--svg"] : "") << "\n";
+    return unsound == 0 ? 0 : 1;
 }
 
 }  // namespace levelgen

@@ -22,6 +22,9 @@ struct LevelMetrics {
     static constexpr double HintSpacing = 40.0;
     /// Most targets a level may have.
     static constexpr int MaxTargets = 9;
+    /// The first hundred levels shipped before levels were checked for look-alikes; they stay exactly as they
+    /// are, so a look-alike pair among them is reported, not refused.
+    static constexpr int FixedLevels = 100;
 };
 
 }  // namespace levelgen

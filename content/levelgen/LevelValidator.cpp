@@ -7,6 +7,7 @@
 #include <numbers>
 #include <set>
 
+#include "content/levelgen/LevelPrint.h"
 #include "content/levelgen/Polygon.h"
 #include "content/levelgen/TargetNameRule.h"
 
@@ -47,6 +48,34 @@ std::vector<std::string> LevelValidator::CheckSet(const std::vector<std::string>
         for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         auto [it, fresh] = seen.emplace(key, name);
         if (!fresh) faults.push_back("scene name " + name + " is used twice (also as " + it->second + ")");
+    }
+    return faults;
+}
+
+std::vector<std::string> LevelValidator::CheckDistinct(const std::vector<LevelData>& levels, const std::vector<int>& numbers,
+                                                       std::vector<std::string>* notes) {
+    std::vector<LevelPrint> prints;
+    prints.reserve(levels.size());
+    for (const LevelData& l : levels) prints.push_back(LevelPrint::Of(l));
+    std::vector<std::string> faults;
+    for (size_t i = 0; i < prints.size(); ++i) {
+        for (size_t j = i + 1; j < prints.size(); ++j) {
+            if (!prints[i].Alike(prints[j])) continue;
+            const bool mirrored = !(prints[i].TargetDistance(prints[j]) <= LevelPrint::SameTargets &&
+                                    prints[i].ShapeOverlap(prints[j]) >= LevelPrint::SameShape);
+            std::string line = "levels " + levels[i].SceneName + " and " + levels[j].SceneName + " look alike" +
+                               (mirrored ? " (one mirrored)" : "") + ": shapes overlap " +
+                               Num(100.0 * prints[i].ShapeOverlap(prints[j], mirrored)) + "%, targets within " +
+                               Num(prints[i].TargetDistance(prints[j], mirrored));
+            const bool fixed = i < numbers.size() && j < numbers.size() && numbers[i] <= LevelMetrics::FixedLevels &&
+                               numbers[j] <= LevelMetrics::FixedLevels;
+            if (!fixed) {
+                faults.push_back(std::move(line));
+            } else if (notes) {
+                notes->push_back(line + " (both among the first " + std::to_string(LevelMetrics::FixedLevels) +
+                                 ", which stay as shipped)");
+            }
+        }
     }
     return faults;
 }
@@ -134,6 +163,38 @@ LevelReport LevelValidator::Check(const LevelData& level) const {
             if (i + 1 < route.size()) r.Clearance = std::min(r.Clearance, region.DistanceToBoundary((route[i] + route[i + 1]) * 0.5));
         }
     }
+    // The narrowest passage: the region's width straight across the route, at every hint point (across the
+    // segment that leaves it, or the one that reaches the last) and every segment's middle.
+    r.Passage = route.empty() || region.Empty() ? 0.0 : INFINITY;
+    for (size_t i = 0; i + 1 < route.size(); ++i) {
+        Vec2 along = route[i + 1] - route[i];
+        if (along.Length() < 1e-6) continue;
+        Vec2 across{-along.y, along.x};
+        for (Vec2 p : {route[i], (route[i] + route[i + 1]) * 0.5, route[i + 1]}) {
+            r.Passage = std::min(r.Passage, region.RayToBoundary(p, across) + region.RayToBoundary(p, across * -1.0));
+        }
+    }
+    if (!std::isfinite(r.Passage)) r.Passage = route.size() == 1 && !region.Empty() ? 2.0 * r.Clearance : 0.0;
+    // The targets in the order the route passes them: by the distance along the route to each one's nearest point.
+    std::vector<std::pair<double, Vec2>> passed;
+    for (const TargetSpot& t : level.Targets) {
+        double along = 0.0, best = INFINITY, bestAlong = 0.0;
+        for (size_t i = 0; i + 1 < route.size(); ++i) {
+            Vec2 a = route[i], b = route[i + 1];
+            double len = (b - a).Length();
+            double d = DistanceToSegment(t.Centre, a, b);
+            if (d < best) {
+                best = d;
+                double u = len > 0.0 ? std::clamp((t.Centre - a).Dot(b - a) / (len * len), 0.0, 1.0) : 0.0;
+                bestAlong = along + u * len;
+            }
+            along += len;
+        }
+        passed.push_back({bestAlong, t.Centre});
+    }
+    std::stable_sort(passed.begin(), passed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 1; i < passed.size(); ++i) r.StraightLength += (passed[i].second - passed[i - 1].second).Length();
+    r.DetourRatio = r.StraightLength > 1e-6 ? std::max(1.0, r.RouteLength / r.StraightLength) : 1.0;
     double tight = std::clamp((40.0 - r.Clearance) / 20.0, 0.0, 1.0);
     r.Difficulty = std::round((r.Targets + r.RouteLength / 300.0 + 0.35 * r.Turns + 2.0 * tight) * 10.0) / 10.0;
     return r;

@@ -213,6 +213,26 @@ double Polygon::DistanceToBoundary(Vec2 p) const {
     return best;
 }
 
+double Polygon::RayToBoundary(Vec2 p, Vec2 dir) const {
+    double len = dir.Length();
+    if (len <= 0.0) return INFINITY;
+    dir = dir * (1.0 / len);
+    double best = INFINITY;
+    for (const auto& path : mPaths) {
+        for (size_t i = 0; i < path.size(); ++i) {
+            Vec2 c = ToWorld(path[i]), d = ToWorld(path[(i + 1) % path.size()]);
+            Vec2 e = d - c;
+            double denom = dir.Cross(e);
+            if (std::abs(denom) < 1e-12) continue;
+            Vec2 w = c - p;
+            double t = w.Cross(e) / denom;  // along the ray
+            double u = w.Cross(dir) / denom;  // along the edge
+            if (t >= 0.0 && u >= 0.0 && u <= 1.0) best = std::min(best, t);
+        }
+    }
+    return best;
+}
+
 bool Polygon::SegmentInside(Vec2 a, Vec2 b) const {
     if (!Contains(a) || !Contains(b) || !Contains((a + b) * 0.5)) return false;
     ClipperLib::IntPoint ia = ToInt(a), ib = ToInt(b);

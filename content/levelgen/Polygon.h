@@ -68,6 +68,8 @@ public:
     bool Contains(Vec2 p) const;
     /// Distance from p to the nearest boundary edge.
     double DistanceToBoundary(Vec2 p) const;
+    /// Distance from p along dir to the first boundary edge the ray meets (infinite when it meets none).
+    double RayToBoundary(Vec2 p, Vec2 dir) const;
     /// True when both ends lie inside and the segment crosses no boundary edge.
     bool SegmentInside(Vec2 a, Vec2 b) const;
     /// Connected pieces (each outer ring with its holes), largest first.

@@ -27,6 +27,14 @@ struct ShapeParams {
     int Complexity = 1;
     /// Mirror the picture left-right (used when a silhouette comes back later in the catalogue).
     bool Mirror = false;
+    /// Draw the corridor kinds that have fixed proportions (rings, wave) with proportions from the level's own
+    /// random stream, so they differ from one level to the next (later levels; the first hundred keep theirs).
+    bool Vary = false;
+    /// Turn the finished picture by this many degrees (a picture that comes back once it has been shown both
+    /// ways round).
+    double Turn = 0.0;
+    /// Scale the picture's width by this before turning it (1: as drawn).
+    double Squash = 1.0;
 };
 
 }  // namespace levelgen

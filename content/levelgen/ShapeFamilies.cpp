@@ -1,5 +1,8 @@
 #include "content/levelgen/ShapeFamilies.h"
 
+#include "content/levelgen/BranchingCorridors.h"
+#include "content/levelgen/SilhouetteShapes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -9,172 +12,11 @@ namespace {
 
 using P = Polygon;
 
-P Poly(const Path& ring) { return P::FromPaths({ring}); }
-
 P Ring(Vec2 c, double outer, double inner) { return P::Circle(c, outer).Difference(P::Circle(c, inner)); }
 
 Vec2 Polar(Vec2 c, double r, double deg) {
     double a = deg * std::numbers::pi / 180.0;
     return {c.x + r * std::cos(a), c.y + r * std::sin(a)};
-}
-
-P House() {
-    P body = P::Rect(116, 60, 396, 276);
-    P roof = Poly({{80, 262}, {432, 262}, {256, 444}});
-    P chimney = P::Rect(322, 300, 372, 430);
-    P windows = P::Rect(150, 170, 200, 220).Union(P::Rect(312, 170, 362, 220));
-    P door = P::RoundedRect(228, 40, 284, 150, 20);
-    return body.Union(roof).Union(chimney).Difference(windows).Difference(door);
-}
-
-P Fish() {
-    P body = P::Ellipse({228, 256}, 160, 100);
-    P tail = Poly({{350, 256}, {470, 352}, {440, 256}, {470, 160}});
-    P fin = Poly({{200, 330}, {300, 410}, {290, 320}});
-    P eye = P::Circle({140, 282}, 15);
-    return body.Union(tail).Union(fin).Difference(eye);
-}
-
-P Tree() {
-    P trunk = P::Rect(224, 36, 288, 140);
-    P t1 = Poly({{86, 122}, {426, 122}, {256, 268}});
-    P t2 = Poly({{118, 222}, {394, 222}, {256, 360}});
-    P t3 = Poly({{156, 318}, {356, 318}, {256, 468}});
-    return trunk.Union(t1).Union(t2).Union(t3);
-}
-
-P Cloud() {
-    P c = P::RoundedRect(100, 140, 420, 230, 44);
-    c = c.Union(P::Circle({170, 236}, 72)).Union(P::Circle({256, 296}, 96)).Union(P::Circle({346, 246}, 78));
-    return c.Union(P::Circle({410, 196}, 52)).Union(P::Circle({112, 190}, 50));
-}
-
-P Cat() {
-    P head = P::Circle({256, 226}, 156);
-    P ears = Poly({{120, 300}, {140, 464}, {248, 368}}).Union(Poly({{392, 300}, {372, 464}, {264, 368}}));
-    P eyes = P::Ellipse({196, 250}, 18, 28).Union(P::Ellipse({316, 250}, 18, 28));
-    P nose = Poly({{240, 196}, {272, 196}, {256, 176}});
-    return head.Union(ears).Difference(eyes).Difference(nose);
-}
-
-P Boat() {
-    P hull = Poly({{70, 160}, {442, 160}, {384, 64}, {128, 64}});
-    P mast = P::Rect(234, 150, 280, 446);
-    P sail = Poly({{268, 186}, {268, 436}, {444, 186}});
-    P jib = Poly({{246, 206}, {246, 396}, {96, 206}});
-    return hull.Union(mast).Union(sail).Union(jib);
-}
-
-P Key() {
-    P bow = Ring({150, 256}, 104, 46);
-    P shaft = P::Rect(236, 228, 446, 286);
-    P teeth = P::Rect(340, 164, 386, 240).Union(P::Rect(400, 176, 446, 240));
-    return bow.Union(shaft).Union(teeth);
-}
-
-P Mushroom() {
-    P cap = P::Ellipse({256, 290}, 200, 150).Intersection(P::Rect(0, 280, 512, 512));
-    cap = cap.Union(P::Ellipse({256, 286}, 200, 34));
-    P stem = P::RoundedRect(200, 56, 312, 300, 36);
-    P spots = P::Circle({180, 370}, 24).Union(P::Circle({300, 392}, 20)).Union(P::Circle({372, 318}, 16));
-    return cap.Union(stem).Difference(spots);
-}
-
-P Rocket() {
-    P body = P::Ellipse({256, 260}, 84, 190);
-    P fins = Poly({{186, 170}, {106, 64}, {206, 110}}).Union(Poly({{326, 170}, {406, 64}, {306, 110}}));
-    P flame = Poly({{216, 86}, {296, 86}, {256, 30}});
-    P window = P::Circle({256, 318}, 30);
-    return body.Union(fins).Union(flame).Difference(window);
-}
-
-P Snowman() {
-    P s = P::Circle({256, 136}, 104).Union(P::Circle({256, 290}, 76)).Union(P::Circle({256, 398}, 56));
-    P hat = P::Rect(212, 440, 300, 496).Union(P::Rect(190, 436, 322, 456));
-    P buttons = P::Circle({256, 300}, 10).Union(P::Circle({256, 264}, 10));
-    return s.Union(hat).Difference(buttons);
-}
-
-P Flower() {
-    Vec2 c{256, 320};
-    P f = P::Circle(c, 56);
-    for (int i = 0; i < 6; ++i) f = f.Union(P::Circle(Polar(c, 92, 90 + 60.0 * i), 52));
-    P stem = P::Rect(232, 36, 280, 240);
-    P leaf = P::Ellipse({330, 130}, 70, 30, 30).Union(P::Ellipse({182, 100}, 60, 28, -30));
-    return f.Union(stem).Union(leaf).Difference(P::Circle(c, 18));
-}
-
-P Car() {
-    P body = P::RoundedRect(56, 120, 456, 236, 34);
-    P cabin = Poly({{126, 230}, {386, 230}, {334, 336}, {178, 336}});
-    P wheels = P::Circle({150, 116}, 54).Union(P::Circle({362, 116}, 54));
-    P windows = Poly({{186, 248}, {250, 248}, {250, 314}, {200, 314}})
-                    .Union(Poly({{266, 248}, {330, 248}, {316, 314}, {266, 314}}));
-    return body.Union(cabin).Union(wheels).Difference(windows);
-}
-
-P Castle() {
-    P keep = P::Rect(120, 60, 392, 300);
-    P towers = P::Rect(64, 60, 170, 380).Union(P::Rect(342, 60, 448, 380));
-    P merlons = P::Rect(64, 376, 108, 428).Union(P::Rect(126, 376, 170, 428));
-    merlons = merlons.Union(P::Rect(342, 376, 386, 428)).Union(P::Rect(404, 376, 448, 428));
-    merlons = merlons.Union(P::Rect(196, 296, 240, 346)).Union(P::Rect(272, 296, 316, 346));
-    P gate = P::Circle({256, 70}, 54).Union(P::Rect(202, 40, 310, 70));
-    return keep.Union(towers).Union(merlons).Difference(gate);
-}
-
-P Cup() {
-    P body = P::RoundedRect(96, 70, 340, 380, 36);
-    P handle = Ring({340, 236}, 100, 48);
-    P steam = P::Stroke({{170, 400}, {150, 440}, {180, 480}}, 36).Union(P::Stroke({{270, 400}, {250, 440}, {280, 480}}, 36));
-    return body.Union(handle).Union(steam);
-}
-
-P Butterfly() {
-    P w = P::Ellipse({160, 330}, 110, 84, -25).Union(P::Ellipse({352, 330}, 110, 84, 25));
-    w = w.Union(P::Ellipse({184, 160}, 80, 62, 20)).Union(P::Ellipse({328, 160}, 80, 62, -20));
-    P body = P::RoundedRect(230, 80, 282, 430, 26);
-    P holes = P::Circle({136, 346}, 22).Union(P::Circle({376, 346}, 22));
-    return w.Union(body).Difference(holes);
-}
-
-P Lighthouse() {
-    P tower = Poly({{180, 50}, {332, 50}, {300, 350}, {212, 350}});
-    P gallery = P::Rect(186, 346, 326, 384);
-    P lamp = P::Rect(214, 380, 298, 438);
-    P roof = Poly({{196, 434}, {316, 434}, {256, 494}});
-    P rock = P::Ellipse({256, 54}, 200, 36);
-    P window = P::RoundedRect(236, 200, 276, 250, 16);
-    return tower.Difference(window).Union(gallery).Union(lamp).Union(roof).Union(rock);
-}
-
-P Apple() {
-    P a = P::Circle({200, 230}, 136).Union(P::Circle({312, 230}, 136));
-    a = a.Difference(P::Circle({256, 392}, 34)).Difference(P::Circle({256, 60}, 26));
-    P stem = P::Stroke({{256, 340}, {262, 400}, {280, 450}}, 40);
-    P leaf = P::Ellipse({340, 430}, 64, 28, 25);
-    return a.Union(stem).Union(leaf);
-}
-
-P SilhouetteBySubject(const std::string& s) {
-    if (s == "house") return House();
-    if (s == "fish") return Fish();
-    if (s == "tree") return Tree();
-    if (s == "cloud") return Cloud();
-    if (s == "cat") return Cat();
-    if (s == "boat") return Boat();
-    if (s == "key") return Key();
-    if (s == "mushroom") return Mushroom();
-    if (s == "rocket") return Rocket();
-    if (s == "snowman") return Snowman();
-    if (s == "flower") return Flower();
-    if (s == "car") return Car();
-    if (s == "castle") return Castle();
-    if (s == "cup") return Cup();
-    if (s == "butterfly") return Butterfly();
-    if (s == "lighthouse") return Lighthouse();
-    if (s == "apple") return Apple();
-    return {};
 }
 
 // A branch tree grown from a root upwards; tips are collected as spots.
@@ -195,12 +37,11 @@ void Grow(Vec2 from, double angleDeg, double length, int depth, double width, Rn
 
 Bounds ShapeFamilies::PictureBox() { return {44, 44, 468, 468}; }
 
-const std::vector<std::string>& ShapeFamilies::Silhouettes() {
-    static const std::vector<std::string> list = {"house",  "fish",    "tree",   "cloud",  "cat",       "boat",
-                                                  "key",    "mushroom", "rocket", "snowman", "flower",   "car",
-                                                  "castle", "cup",     "butterfly", "lighthouse", "apple"};
-    return list;
-}
+const std::vector<std::string>& ShapeFamilies::Silhouettes() { return SilhouetteShapes::FirstSubjects(); }
+
+const std::vector<std::string>& ShapeFamilies::LaterSilhouettes() { return SilhouetteShapes::LaterSubjects(); }
+
+const std::vector<std::string>& ShapeFamilies::BranchingKinds() { return BranchingCorridors::Kinds(); }
 
 const std::vector<std::string>& ShapeFamilies::Corridors() {
     static const std::vector<std::string> list = {"zigzag", "spiral", "rings", "branches",
@@ -227,11 +68,59 @@ const std::vector<ShapeFamilies::GlyphEntry>& ShapeFamilies::Glyphs() {
     return list;
 }
 
+const std::vector<ShapeFamilies::GlyphEntry>& ShapeFamilies::LaterLetters() {
+    // Only letters that do not look like one another or like a letter or digit of the first list once fitted
+    // to the picture box (so no Greek P, Cyrillic Г or П, no З beside the 3, no n beside the eta, no p beside
+    // the rho, no y beside the Cyrillic U, one case of each form).
+    static const std::vector<GlyphEntry> list = {
+        {"greek_gamma", U'\u0393', false},   {"greek_delta", U'\u0394', false},   {"greek_theta", U'\u0398', false},
+        {"greek_lambda", U'\u039B', false},  {"greek_pi", U'\u03A0', false},
+        {"greek_sigma", U'\u03A3', false},   {"greek_phi", U'\u03A6', false},     {"greek_psi", U'\u03A8', false},
+        {"greek_omega", U'\u03A9', false},   {"greek_alpha", U'\u03B1', false},   {"greek_beta", U'\u03B2', false},
+        {"greek_small_delta", U'\u03B4', false},
+        {"greek_epsilon", U'\u03B5', false}, {"greek_zeta", U'\u03B6', false},    {"greek_eta", U'\u03B7', false},
+        {"greek_small_lambda", U'\u03BB', false}, {"greek_mu", U'\u03BC', false}, {"greek_small_xi", U'\u03BE', false},
+        {"greek_rho", U'\u03C1', false},     {"greek_small_sigma", U'\u03C3', false}, {"greek_small_omega", U'\u03C9', false},
+        {"cyrillic_be", U'\u0411', false},   {"cyrillic_de", U'\u0414', false},   {"cyrillic_zhe", U'\u0416', false},
+        {"cyrillic_i", U'\u0418', false},    {"cyrillic_u", U'\u0423', false},    {"cyrillic_tse", U'\u0426', false},
+        {"cyrillic_che", U'\u0427', false},  {"cyrillic_sha", U'\u0428', false},  {"cyrillic_hard_sign", U'\u042A', false},
+        {"cyrillic_e", U'\u042D', false},    {"cyrillic_yu", U'\u042E', false},   {"cyrillic_ya", U'\u042F', false},
+        {"letter_d", U'D', false},           {"letter_f", U'F', false},           {"letter_j", U'J', false},
+        {"letter_l", U'L', false},           {"letter_t", U'T', false},           {"letter_v", U'V', false},
+        {"digit_0", U'0', false},            {"digit_4", U'4', false},            {"digit_7", U'7', false},
+        {"small_a", U'a', false},            {"small_b", U'b', false},            {"small_d", U'd', false},
+        {"small_e", U'e', false},            {"small_f", U'f', false},            {"small_g", U'g', false},
+        {"small_h", U'h', false},            {"small_m", U'm', false},            {"small_r", U'r', false},
+        {"small_t", U't', false},            {"small_k", U'k', false},            {"small_q", U'q', false},
+        {"sharp_s", U'\u00DF', false},       {"ampersand", U'&', false},          {"at_sign", U'@', false},
+    };
+    return list;
+}
+
+const std::vector<ShapeFamilies::GlyphEntry>& ShapeFamilies::LaterSymbols() {
+    // Symbols solid enough for a finger; the thin line drawings of the font (notes, zodiac, outlined
+    // figures) leave no room for a stroke.
+    static const std::vector<GlyphEntry> list = {
+        {"king", U'\u265A', true},       {"queen", U'\u265B', true},      {"rook", U'\u265C', true},
+        {"bishop", U'\u265D', true},     {"pawn", U'\u265F', true},       {"diamond", U'\u2666', true},
+        {"hammers", U'\u2692', true},    {"gear", U'\u2699', true},       {"pointer", U'\u261B', true},
+        {"check", U'\u2714', true},      {"plus", U'\u271A', true},       {"maltese", U'\u2720', true},
+        {"propeller", U'\u2723', true},  {"quatrefoil", U'\u2724', true}, {"twinkle", U'\u2726', true},
+        {"badge", U'\u272A', true},      {"asterisk", U'\u2731', true},   {"burst", U'\u2738', true},
+        {"florette", U'\u273F', true},   {"pinwheel", U'\u2743', true},   {"arrow", U'\u279C', true},
+        {"arrowhead", U'\u27A4', true},  {"dart", U'\u27BD', true},       {"shogi", U'\u2617', true},
+        {"command", U'\u2318', true},    {"hexagon", U'\u2B22', true},    {"triangle", U'\u25B2', true},
+        {"half_disc", U'\u25D0', true},  {"blossom", U'\u273D', true},    {"sunburst", U'\u2739', true},
+        {"turn_arrow", U'\u21BB', true}, {"up_arrow", U'\u21E7', true},
+    };
+    return list;
+}
+
 Shape ShapeFamilies::Silhouette(const std::string& subject, const ShapeParams& params) const {
     Shape s;
     s.Subject = subject;
     s.Family = "silhouette";
-    P region = SilhouetteBySubject(subject);
+    P region = SilhouetteShapes::Draw(subject);
     if (params.Mirror) region = region.MirroredX(256);
     s.Region = region.FittedTo(PictureBox());
     return s;
@@ -261,11 +150,13 @@ Shape ShapeFamilies::Corridor(const std::string& kind, const ShapeParams& params
     P region;
     std::vector<Vec2>& spots = s.Spots;
     if (kind == "zigzag") {
-        int teeth = 3 + cx;
+        // Later levels vary the number of teeth and how far each one reaches.
+        int teeth = 3 + cx + (params.Vary ? rng.Int(-1, 1) : 0);
+        const double reach = params.Vary ? 90.0 : 50.0;
         Path line;
         for (int i = 0; i <= teeth; ++i) {
             double y = 60 + 392.0 * i / teeth;
-            double x = (i % 2 == 0) ? rng.Range(60, 110) : rng.Range(402, 452);
+            double x = (i % 2 == 0) ? rng.Range(60, 60 + reach) : rng.Range(452 - reach, 452);
             line.push_back({x, y});
             spots.push_back({x, y});
         }
@@ -284,9 +175,12 @@ Shape ShapeFamilies::Corridor(const std::string& kind, const ShapeParams& params
     } else if (kind == "rings") {
         int count = 2 + std::min(cx, 2);
         double R = count == 2 ? 120 : (count == 3 ? 92 : 74);
+        // Later levels stagger the rings by different heights and spread them a little differently.
+        const double rise = params.Vary ? rng.Range(20, 90) : 40.0;
+        const double spread = params.Vary ? rng.Range(1.45, 1.7) : 1.55;
         for (int i = 0; i < count; ++i) {
-            double x = 256 + (i - (count - 1) * 0.5) * R * 1.55;
-            double y = 256 + ((i % 2) ? 40.0 : -40.0);
+            double x = 256 + (i - (count - 1) * 0.5) * R * spread;
+            double y = 256 + ((i % 2) ? rise : -rise);
             region = region.Union(Ring({x, y}, R, R - w));
             spots.push_back({x, y + (i % 2 ? 1 : -1) * (R - w * 0.5)});
             spots.push_back({x + ((i == 0) ? -1 : 1) * (R - w * 0.5), y});
@@ -340,12 +234,17 @@ Shape ShapeFamilies::Corridor(const std::string& kind, const ShapeParams& params
             spots.push_back({x, top});
         }
     } else if (kind == "wave") {
-        int waves = 1 + (cx + 1) / 2;
+        // Later levels draw waves of their own number, height, swing and phase; the first hundred keep the plain sine.
+        int waves = params.Vary ? rng.Int(1, 3) : 1 + (cx + 1) / 2;
+        const double reach = params.Vary ? rng.Range(0.6, 1.0) : 1.0;
+        const double skew = params.Vary ? rng.Range(-0.35, 0.35) : 0.0;
+        const double phase = params.Vary ? rng.Range(-0.5, 0.5) : 0.0;
         Path line;
         for (int i = 0; i <= 120; ++i) {
             double t = i / 120.0;
             double y = 60 + 392 * t;
-            line.push_back({256 + (196 - w * 0.5) * std::sin(t * std::numbers::pi * (2 * waves + 1)), y});
+            double swing = (196 - w * 0.5) * reach * (1.0 + skew * (2.0 * t - 1.0));
+            line.push_back({256 + swing * std::sin(phase + t * std::numbers::pi * (2 * waves + 1)), y});
             if (i % 20 == 0) spots.push_back(line.back());
         }
         region = P::Stroke(line, w);
@@ -361,6 +260,21 @@ Shape ShapeFamilies::Corridor(const std::string& kind, const ShapeParams& params
             spots.push_back(tip);
         }
         if (cx >= 2) region = region.Difference(P::Circle(c, w * 0.9 - 36)).Union(P::Circle(c, 8));
+    } else if (BranchingCorridors::IsKind(kind)) {
+        // These are drawn at the width they should have once fitted to the picture: the layout is drawn,
+        // measured and drawn again from the same draws with the width divided by the fitting scale.
+        const Bounds box = PictureBox();
+        ShapeParams drawn = params;
+        Rng start = rng;
+        for (int pass = 0; pass < 3; ++pass) {
+            rng = start;
+            spots.clear();
+            region = BranchingCorridors::Build(kind, drawn, rng, spots);
+            const Bounds b = region.GetBounds();
+            const double fit = std::min(box.Width() / std::max(1.0, b.Width()), box.Height() / std::max(1.0, b.Height()));
+            if (std::abs(fit - 1.0) < 0.01) break;
+            drawn.Width = drawn.Width / fit;
+        }
     } else {
         return s;
     }
@@ -376,6 +290,29 @@ Shape ShapeFamilies::Corridor(const std::string& kind, const ShapeParams& params
     }
     s.Region = region;
     return s;
+}
+
+Shape ShapeFamilies::Reshaped(const Shape& shape, double turnDegrees, double squash) {
+    if (turnDegrees == 0.0 && squash == 1.0) return shape;
+    const Vec2 c{256, 256};
+    const double a = turnDegrees * std::numbers::pi / 180.0, ca = std::cos(a), sa = std::sin(a);
+    auto map = [&](Vec2 p) {
+        Vec2 d{(p.x - c.x) * squash, p.y - c.y};
+        return Vec2{c.x + d.x * ca - d.y * sa, c.y + d.x * sa + d.y * ca};
+    };
+    Shape out = shape;
+    std::vector<Path> rings = shape.Region.Paths();
+    for (Path& r : rings) {
+        for (Vec2& p : r) p = map(p);
+    }
+    Polygon region = Polygon::FromPaths(rings);
+    for (Vec2& p : out.Spots) p = map(p);
+    const Bounds before = region.GetBounds();
+    out.Region = region.FittedTo(PictureBox());
+    const Bounds after = out.Region.GetBounds();
+    const double scale = std::min(after.Width() / std::max(1.0, before.Width()), after.Height() / std::max(1.0, before.Height()));
+    for (Vec2& p : out.Spots) p = after.Centre() + (p - before.Centre()) * scale;
+    return out;
 }
 
 Shape ShapeFamilies::Tutorial(int index) const {

@@ -9,7 +9,8 @@
 
 namespace levelgen {
 
-/// The picture families: font glyphs and symbols, silhouettes built from simple parts, and buffered corridors.
+/// The picture families: font glyphs and symbols, silhouettes built from simple parts, and buffered corridors
+/// (plain ones and ones with branches and dead ends).
 class ShapeFamilies {
 public:
     /// A glyph picture: its subject name and code point.
@@ -22,12 +23,20 @@ public:
     /// Shapes with glyphs read from the given font (may be null: glyph shapes then come out empty).
     explicit ShapeFamilies(const GlyphOutline* font) : mFont(font) {}
 
-    /// The silhouette subjects.
+    /// The silhouette subjects of the first hundred levels.
     static const std::vector<std::string>& Silhouettes();
-    /// The corridor kinds.
+    /// The silhouette subjects added for the later catalogue.
+    static const std::vector<std::string>& LaterSilhouettes();
+    /// The corridor kinds of the first hundred levels.
     static const std::vector<std::string>& Corridors();
-    /// The glyph pictures (letters, digits, symbols).
+    /// The corridor kinds with branches and dead ends, added for the later catalogue.
+    static const std::vector<std::string>& BranchingKinds();
+    /// The glyph pictures of the first hundred levels (letters, digits, symbols).
     static const std::vector<GlyphEntry>& Glyphs();
+    /// The letters added for the later catalogue: Greek, Cyrillic, more Latin letters and digits.
+    static const std::vector<GlyphEntry>& LaterLetters();
+    /// The symbols added for the later catalogue.
+    static const std::vector<GlyphEntry>& LaterSymbols();
 
     /// A silhouette by subject; empty region for an unknown subject.
     Shape Silhouette(const std::string& subject, const ShapeParams& params) const;
@@ -37,6 +46,10 @@ public:
     Shape Glyph(const GlyphEntry& entry, const ShapeParams& params) const;
     /// One of the tutorial pictures (index 0, 1, 2): wide shapes with an obvious route through their spots.
     Shape Tutorial(int index) const;
+
+    /// The shape turned about the picture's centre (degrees, counter-clockwise) after its width was scaled by
+    /// squash, fitted to the picture box again; its spots move with it. Used when a picture comes back.
+    static Shape Reshaped(const Shape& shape, double turnDegrees, double squash);
 
     /// The box every picture is fitted into.
     static Bounds PictureBox();

@@ -1,7 +1,10 @@
 #include "content/levelgen/LevelValidator.h"
 
+#include "content/levelgen/LevelPrint.h"
+
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -82,6 +85,72 @@ TEST(LevelValidatorTest, SceneNamesAreSafeAndUniqueIgnoringCase) {
     auto faults = LevelValidator::CheckSet({"lvl_1", "lvl_2", "LVL_1"});
     ASSERT_EQ(faults.size(), 1u);
     EXPECT_NE(faults[0].find("LVL_1"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The route of the U runs 600 units to join targets 200 apart, always through passages 100 wide; narrowing one
+// arm to 60 narrows the passage the route needs.
+TEST(LevelValidatorTest, MeasuresTheDetourAndTheNarrowestPassage) {
+    levelgen::LevelReport r = LevelValidator().Check(Fixture());
+    EXPECT_NEAR(r.StraightLength, 200, 1e-6);
+    EXPECT_NEAR(r.DetourRatio, 3.0, 1e-6);
+    EXPECT_NEAR(r.Passage, 100, 1e-6);
+
+    LevelData narrow = Fixture();
+    narrow.Region = {Path{{0, 0}, {300, 0}, {300, 300}, {200, 300}, {200, 100}, {60, 100}, {60, 300}, {0, 300}}};
+    narrow.Targets[0].Centre = {30, 250};
+    narrow.Hints = {{0, {30, 250}}, {1, {30, 50}}, {2, {250, 50}}, {3, {250, 250}}};
+    r = LevelValidator().Check(narrow);
+    EXPECT_TRUE(r.Faults.empty()) << (r.Faults.empty() ? "" : r.Faults[0]);
+    EXPECT_NEAR(r.Passage, 60, 1e-6);
+
+    // A route that runs straight from target to target takes no detour.
+    LevelData straight = Fixture();
+    straight.Targets = {{"circle_id1", {50, 250}, 20}, {"circle_id2", {50, 150}, 20}};
+    straight.Hints = {{0, {50, 250}}, {1, {50, 150}}};
+    r = LevelValidator().Check(straight);
+    EXPECT_NEAR(r.DetourRatio, 1.0, 1e-6);
+}
+
+// An L: its mirror image is another shape, which the print compares as drawn and mirrored.
+LevelData Ell() {
+    LevelData d;
+    d.SceneName = "lvl_101_ell";
+    d.MainColliderCount = 1;
+    d.Region = {Path{{40, 40}, {300, 40}, {300, 140}, {140, 140}, {140, 470}, {40, 470}}};
+    d.Targets = {{"circle_id1", {90, 420}, 20}, {"circle_id2", {250, 90}, 20}};
+    return d;
+}
+
+TEST(LevelPrintTest, ShapesAndTargetsAreComparedAsDrawnAndMirrored) {
+    using levelgen::LevelPrint;
+    const LevelPrint a = LevelPrint::Of(Ell());
+    EXPECT_GT(a.CellCount(), 0);
+    EXPECT_DOUBLE_EQ(a.ShapeOverlap(a), 1.0);
+    EXPECT_DOUBLE_EQ(a.TargetDistance(a), 0.0);
+    EXPECT_TRUE(a.Alike(a));
+
+    LevelData mirrored = Ell();
+    for (auto& p : mirrored.Region[0]) p.x = 512 - p.x;
+    for (auto& t : mirrored.Targets) t.Centre.x = 512 - t.Centre.x;
+    const LevelPrint m = LevelPrint::Of(mirrored);
+    EXPECT_LT(a.ShapeOverlap(m), 0.3) << "an L and its mirror image hardly overlap";
+    EXPECT_GT(a.ShapeOverlap(m, true), 0.9) << "cells along the edges may fall either way";
+    EXPECT_TRUE(a.Alike(m)) << "a mirrored copy is the same level to a player";
+
+    LevelData moved = Ell();
+    moved.Targets[1].Centre = {250, 90 + 1.2 * LevelPrint::SameTargets};
+    EXPECT_FALSE(a.Alike(LevelPrint::Of(moved)));
+    LevelData more = Ell();
+    more.Targets.push_back({"circle_id3", {90, 250}, 20});
+    EXPECT_TRUE(std::isinf(a.TargetDistance(LevelPrint::Of(more))));
+    EXPECT_FALSE(a.Alike(LevelPrint::Of(more)));
+    LevelData thinner = Ell();
+    thinner.Region = {Path{{40, 40}, {300, 40}, {300, 90}, {90, 90}, {90, 470}, {40, 470}}};
+    EXPECT_LT(a.ShapeOverlap(LevelPrint::Of(thinner)), LevelPrint::SameShape);
 }
 
 }  // namespace
