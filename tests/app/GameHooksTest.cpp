@@ -11,6 +11,7 @@
 #include "engine/bundles/PrefabAsset.h"
 #include "engine/io/Files.h"
 #include "game/gameplay/LevelSceneFixture.h"
+#include "support/ShippedLevels.h"
 
 using brenlow::game::GameSceneManager;
 using quarrow::GameHooks;
@@ -41,20 +42,17 @@ TEST_F(GameHooksTest, NoLevelSceneMeansNoStrokesAndNoInput) {
     EXPECT_TRUE(GameHooks::MissStroke().empty());
 }
 
-// On every shipped level: the miss stays inside the allowed region and is judged one wrong try; the
-// solve stroke then solves the level, after which the level takes no more strokes.
-TEST_F(GameHooksTest, EveryShippedLevelIsMissedInsideItsRegionThenSolved) {
-    const std::string root = QUARROW_SOURCE_DIR;
-    std::string text;
-    ASSERT_TRUE(engine::Files::ReadAll(root + "/content/levels/levels.json", text));
-    const auto index = nlohmann::json::parse(text, nullptr, false);
-    ASSERT_FALSE(index.is_discarded());
+class GameHooksLevelsTest : public GameHooksTest, public ::testing::WithParamInterface<int> {};
+
+// On every shipped level (one test a block of fifty): the miss stays inside the allowed region and is judged
+// one wrong try; the solve stroke then solves the level, after which the level takes no more strokes.
+TEST_P(GameHooksLevelsTest, EveryShippedLevelIsMissedInsideItsRegionThenSolved) {
+    const std::vector<quarrow::test::ShippedLevel> levels = quarrow::test::ShippedBlock(GetParam());
+    ASSERT_FALSE(levels.empty()) << "no level in " << quarrow::test::BlockName(GetParam());
     int checked = 0;
-    for (const auto& l : index["levels"]) {
-        std::string scene = l["scene"].get<std::string>(), lower = scene;
-        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        const std::string path = l["ship"] == "package" ? root + "/assets/bundles/scenes/" + lower
-                                                        : root + "/server/StreamingAssets/Android/bundles/scenes/" + scene;
+    for (const auto& l : levels) {
+        const std::string& scene = l.scene;
+        const std::string& path = l.bundle;
         SCOPED_TRACE(scene);
         auto bundle = engine::AssetBundle::LoadFromFile(path);
         ASSERT_NE(bundle, nullptr) << path;
@@ -87,7 +85,10 @@ TEST_F(GameHooksTest, EveryShippedLevelIsMissedInsideItsRegionThenSolved) {
         engine::FrameLoop::RunFrames(1);
         ++checked;
     }
-    EXPECT_GE(checked, 100);
+    EXPECT_EQ(checked, static_cast<int>(levels.size()));
 }
+
+INSTANTIATE_TEST_SUITE_P(Blocks, GameHooksLevelsTest, ::testing::ValuesIn(quarrow::test::ShippedBlocks()),
+                         [](const ::testing::TestParamInfo<int>& info) { return quarrow::test::BlockName(info.param); });
 
 }  // namespace

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -10,6 +12,10 @@
 #include "content/levelgen/GlyphOutline.h"
 #include "content/levelgen/LevelGenTool.h"
 #include "content/levelgen/LevelIndex.h"
+#include "content/levelgen/LevelReader.h"
+#include "content/levelgen/LevelValidator.h"
+#include "content/levelgen/Rng.h"
+#include "content/levelgen/ShapeFamilies.h"
 
 namespace {
 
@@ -41,16 +47,25 @@ fs::path Scratch(const std::string& name) {
     return p;
 }
 
+// Every committed level validates, the catalogue blocks match the index, and no two levels look alike: the one
+// pair the first hundred shipped with is noted, never a new one.
 TEST(ShippedLevelsTest, TheWholeSetValidatesAgainstItsCatalogue) {
     std::ostringstream out, err;
     int code = LevelGenTool::Run({"validate", kLevels, "--diffs", kDiffs}, out, err);
     EXPECT_EQ(code, 0) << out.str() << err.str();
     EXPECT_NE(out.str().find(" 0 failed, 0 set fault(s)"), std::string::npos) << out.str();
+    std::vector<std::string> notes;
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("NOTE set: ", 0) == 0) notes.push_back(line);
+    }
+    ASSERT_EQ(notes.size(), 1u) << out.str();
+    EXPECT_NE(notes[0].find("lvl_015_branches and lvl_063_branches look alike"), std::string::npos) << notes[0];
 }
 
 TEST(ShippedLevelsTest, CatalogueShape) {
     LevelIndex index = ShippedIndex();
-    ASSERT_GE(index.Levels.size(), 100u);
+    ASSERT_GE(index.Levels.size(), 300u);
     std::set<std::string> subjects;
     for (const auto& e : index.Levels) {
         EXPECT_EQ(e.Tutorial, e.Level <= 3) << e.Scene;
@@ -75,6 +90,35 @@ TEST(ShippedLevelsTest, CatalogueShape) {
     };
     EXPECT_LT(mean(4, 30, false) + 2.0, mean(71, 100, false));
     EXPECT_LT(mean(40, 100, true) + 2.0, mean(40, 100, false));
+    // Past the first hundred: a slow rise from block to block, still with breathers.
+    EXPECT_LT(mean(101, 150, false) + 1.0, mean(251, 300, false));
+    EXPECT_LT(mean(101, 300, true) + 3.0, mean(101, 300, false));
+}
+
+// Levels 101 to 300 show pictures the first hundred did not, each once: more alphabets (Greek, Cyrillic),
+// more symbols and silhouettes, and corridors with branches; corridors are drawn afresh every time.
+TEST(ShippedLevelsTest, LaterLevelsShowNewPictures) {
+    LevelIndex index = ShippedIndex();
+    ASSERT_GE(index.Levels.size(), 300u);
+    std::set<std::string> first, later;
+    std::map<std::string, int> kinds;
+    for (const auto& e : index.Levels) {
+        if (e.Level <= 100) {
+            first.insert(e.Family + "/" + e.Subject);
+            continue;
+        }
+        if (e.Level > 300) break;
+        if (e.Family != "corridor") {
+            EXPECT_FALSE(first.count(e.Family + "/" + e.Subject)) << e.Scene << " repeats a picture of the first hundred";
+            EXPECT_TRUE(later.insert(e.Family + "/" + e.Subject).second) << e.Scene << " repeats a picture of levels 101-300";
+        }
+        ++kinds[e.Subject.rfind("greek_", 0) == 0 ? "greek" : e.Subject.rfind("cyrillic_", 0) == 0 ? "cyrillic" : e.Family];
+        const auto& branching = levelgen::ShapeFamilies::BranchingKinds();
+        if (std::find(branching.begin(), branching.end(), e.Subject) != branching.end()) ++kinds["branching"];
+    }
+    for (const char* k : {"greek", "cyrillic", "symbol", "silhouette", "glyph", "branching", "corridor"}) {
+        EXPECT_GE(kinds[k], 10) << k;
+    }
 }
 
 TEST(ShippedLevelsTest, RegeneratesByteForByte) {
@@ -82,7 +126,7 @@ TEST(ShippedLevelsTest, RegeneratesByteForByte) {
     std::string font = levelgen::GlyphOutline::DefaultFontPath();
     ASSERT_FALSE(font.empty());
     fs::path scratch = Scratch("regen");
-    std::vector<int> picks = {1, 2, 3, 5, 9, 20, 57, static_cast<int>(index.Levels.size())};
+    std::vector<int> picks = {1, 2, 3, 5, 9, 20, 57, 101, 150, 213, 264, static_cast<int>(index.Levels.size())};
     std::string only;
     for (int n : picks) only += (only.empty() ? "" : ",") + std::to_string(n);
     std::ostringstream out, err;
@@ -134,6 +178,111 @@ TEST(ShippedLevelsTest, ValidateReportsABrokenLevelAndFails) {
     EXPECT_NE(out.str().find("2 levels, 2 failed"), std::string::npos) << out.str();
 }
 
+// The generator is proven past the shipped catalogue: the levels of a run to 1,000 are each sound, and neither
+// look like one another nor like a level of the catalogue. A fixed sample of fifty from 301 to 1,000 keeps the
+// test short; `generate --count 1000` makes and checks the whole run in a few seconds (README).
+TEST(ShippedLevelsTest, ARunToAThousandLevelsHoldsSoundDistinctLevels) {
+    LevelIndex index = ShippedIndex();
+    ASSERT_GE(index.Levels.size(), 300u);
+    levelgen::Rng pick(2026);
+    std::set<int> sample;
+    while (sample.size() < 50) sample.insert(pick.Int(301, 1000));
+    std::string only;
+    for (int n : sample) only += (only.empty() ? "" : ",") + std::to_string(n);
+    fs::path scratch = Scratch("thousand");
+    std::ostringstream out, err;
+    ASSERT_EQ(LevelGenTool::Run({"generate", "--seed", std::to_string(index.Seed), "--count", "1000", "--out",
+                                 scratch.string(), "--only", only, "--font", levelgen::GlyphOutline::DefaultFontPath()},
+                                out, err),
+              0)
+        << err.str();
+
+    std::vector<levelgen::LevelData> all;
+    std::vector<int> numbers;
+    for (const auto& e : index.Levels) {
+        levelgen::LevelData d;
+        std::string error;
+        ASSERT_TRUE(levelgen::LevelReader::ReadFile(kLevels + "/" + e.Scene + "/prefab.json", d, error)) << error;
+        all.push_back(d);
+        numbers.push_back(e.Level);
+    }
+    std::set<std::string> names;
+    for (const auto& e : index.Levels) names.insert(e.Scene);
+    levelgen::LevelValidator validator;
+    for (const auto& dir : fs::directory_iterator(scratch)) {
+        levelgen::LevelData d;
+        std::string error;
+        ASSERT_TRUE(levelgen::LevelReader::ReadFile((dir.path() / "prefab.json").string(), d, error)) << error;
+        const int number = std::stoi(d.SceneName.substr(4, d.SceneName.find('_', 4) - 4));
+        EXPECT_TRUE(sample.count(number)) << d.SceneName;
+        const levelgen::LevelReport report = validator.Check(d);
+        EXPECT_TRUE(report.Faults.empty()) << d.SceneName << ": " << (report.Faults.empty() ? "" : report.Faults.front());
+        EXPECT_TRUE(names.insert(d.SceneName).second) << d.SceneName;
+        all.push_back(d);
+        numbers.push_back(number);
+    }
+    EXPECT_EQ(all.size(), index.Levels.size() + sample.size());
+    for (const std::string& f : levelgen::LevelValidator::CheckDistinct(all, numbers)) ADD_FAILURE() << f;
+}
+
+// A level copied under another name, as drawn or mirrored, is refused as a look-alike; one with its targets
+// moved is not.
+TEST(ShippedLevelsTest, ValidateRefusesALevelThatLooksLikeAnother) {
+    LevelIndex index = ShippedIndex();
+    ASSERT_GE(index.Levels.size(), 150u);
+    const levelgen::LevelIndexEntry& source = index.Levels[149];
+    std::string error;
+    levelgen::LevelData original;
+    ASSERT_TRUE(levelgen::LevelReader::ReadFile(kLevels + "/" + source.Scene + "/prefab.json", original, error)) << error;
+    auto copy = [&](bool mirror, double shift) {
+        levelgen::LevelData d = original;
+        d.SceneName = "lvl_151_copy";
+        for (auto& ring : d.Region) {
+            for (auto& p : ring) p.x = mirror ? d.SceneWidth - p.x : p.x;
+        }
+        for (auto& t : d.Targets) t.Centre = {mirror ? d.SceneWidth - t.Centre.x : t.Centre.x, t.Centre.y + shift};
+        return d;
+    };
+    const std::vector<int> numbers = {150, 151};
+    EXPECT_EQ(levelgen::LevelValidator::CheckDistinct({original, copy(false, 0)}, numbers).size(), 1u);
+    const auto mirrored = levelgen::LevelValidator::CheckDistinct({original, copy(true, 0)}, numbers);
+    ASSERT_EQ(mirrored.size(), 1u);
+    EXPECT_NE(mirrored[0].find("(one mirrored)"), std::string::npos) << mirrored[0];
+    EXPECT_TRUE(levelgen::LevelValidator::CheckDistinct({original, copy(false, 60)}, numbers).empty());
+    // Within the fixed first hundred the same pair is only noted.
+    std::vector<std::string> notes;
+    EXPECT_TRUE(levelgen::LevelValidator::CheckDistinct({original, copy(false, 0)}, {15, 63}, &notes).empty());
+    EXPECT_EQ(notes.size(), 1u);
+}
+
+// The report plots the measures of every level of a folder and writes a PNG (and the same figure as SVG).
+TEST(LevelGenToolTest, ReportPlotsTheMeasuresOfEveryLevel) {
+    LevelIndex index = ShippedIndex();
+    fs::path scratch = Scratch("report");
+    LevelIndex small;
+    small.Seed = index.Seed;
+    for (int i : {0, 1, 2, 3}) {
+        small.Levels.push_back(index.Levels[static_cast<size_t>(i)]);
+        fs::copy(fs::path(kLevels) / index.Levels[static_cast<size_t>(i)].Scene, scratch / index.Levels[static_cast<size_t>(i)].Scene,
+                 fs::copy_options::recursive);
+    }
+    std::ofstream(scratch / "levels.json") << small.ToText();
+    std::ostringstream out, err;
+    const fs::path png = scratch / "difficulty.png", svg = scratch / "difficulty.svg";
+    ASSERT_EQ(LevelGenTool::Run({"report", scratch.string(), "--out", png.string(), "--svg", svg.string()}, out, err), 0)
+        << err.str();
+    EXPECT_NE(out.str().find("   1-4   "), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("4 levels plotted to " + png.string()), std::string::npos) << out.str();
+    const std::string pngBytes = ReadAll(png);
+    ASSERT_GT(pngBytes.size(), 8u);
+    EXPECT_EQ(pngBytes.substr(1, 3), "PNG");
+    const std::string svgText = ReadAll(svg);
+    EXPECT_EQ(svgText.rfind("<svg ", 0), 0u);
+    for (const char* panel : {"Difficulty", "Targets", "Detour ratio", "Bends", "Narrowest passage"}) {
+        EXPECT_NE(svgText.find(panel), std::string::npos) << panel;
+    }
+}
+
 TEST(LevelGenToolTest, BadCommandLinesAreUsageErrors) {
     const std::vector<std::vector<std::string>> cases = {
         {},
@@ -147,6 +296,9 @@ TEST(LevelGenToolTest, BadCommandLinesAreUsageErrors) {
         {"validate", "/no/such/folder"},
         {"validate", kLevels, "--tolerance", "lots"},
         {"validate", kLevels, "--bogus", "1"},
+        {"report"},
+        {"report", "/no/such/folder"},
+        {"report", kLevels, "--out"},
     };
     for (const auto& args : cases) {
         std::ostringstream out, err;

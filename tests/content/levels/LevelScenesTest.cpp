@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <cctype>
 #include <string>
 #include <vector>
@@ -14,6 +12,7 @@
 #include "game/IdleAnimation.h"
 #include "game/TargetNameRule.h"
 #include "game/gameplay/LevelSceneFixture.h"
+#include "support/ShippedLevels.h"
 
 using brenlow::game::GameItem;
 using brenlow::game::GameSceneManager;
@@ -21,41 +20,17 @@ using brenlow::game::ItemTypes;
 
 namespace {
 
-struct ShippedLevel {
-    int lvl;
-    std::string scene;
-    std::string bundle;
-};
+using quarrow::test::ShippedLevel;
 
-// Every level of the index, at the place its bundle ships: the package for the first levels, the
-// content server's folder for the rest.
-std::vector<ShippedLevel> ShippedLevels() {
-    const std::string root = QUARROW_SOURCE_DIR;
-    std::string text;
-    EXPECT_TRUE(engine::Files::ReadAll(root + "/content/levels/levels.json", text));
-    const auto index = nlohmann::json::parse(text, nullptr, false);
-    std::vector<ShippedLevel> out;
-    if (index.is_discarded()) return out;
-    for (const auto& l : index["levels"]) {
-        const std::string scene = l["scene"].get<std::string>();
-        std::string lower = scene;
-        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        const bool package = l["ship"].get<std::string>() == "package";
-        out.push_back({l["lvl"].get<int>(), scene,
-                       package ? root + "/assets/bundles/scenes/" + lower
-                               : root + "/server/StreamingAssets/Android/bundles/scenes/" + scene});
-    }
-    return out;
-}
-
-class LevelScenesTest : public quarrow::test::LevelSceneFixture {};
+class LevelScenesTest : public quarrow::test::LevelSceneFixture, public ::testing::WithParamInterface<int> {};
 
 // Each shipped level opens from its bundle, instantiates with the game's components, holds what a
 // level needs (one allowed region, 1 to 9 named targets, hint points, an animation layer with its idle
-// animation), and is solved by a stroke along its hint route, which touches no wrong try.
-TEST_F(LevelScenesTest, EveryShippedLevelInstantiatesAndIsSolvedAlongItsHintRoute) {
-    const std::vector<ShippedLevel> levels = ShippedLevels();
-    ASSERT_GE(levels.size(), 100u);
+// animation), and is solved by a stroke along its hint route, which touches no wrong try. One test a block
+// of fifty levels, so the blocks run side by side.
+TEST_P(LevelScenesTest, EveryShippedLevelInstantiatesAndIsSolvedAlongItsHintRoute) {
+    const std::vector<ShippedLevel> levels = quarrow::test::ShippedBlock(GetParam());
+    ASSERT_FALSE(levels.empty()) << "no level in " << quarrow::test::BlockName(GetParam());
     for (const ShippedLevel& l : levels) {
         SCOPED_TRACE(l.scene);
         auto bundle = engine::AssetBundle::LoadFromFile(l.bundle);
@@ -133,6 +108,9 @@ TEST_F(LevelScenesTest, EveryShippedLevelInstantiatesAndIsSolvedAlongItsHintRout
         engine::FrameLoop::RunFrames(1);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Blocks, LevelScenesTest, ::testing::ValuesIn(quarrow::test::ShippedBlocks()),
+                         [](const ::testing::TestParamInfo<int>& info) { return quarrow::test::BlockName(info.param); });
 
 TEST(LevelTargetNames, TheGameReadsNamesAsTheToolsDo) {
     const char* names[] = {"circle_id1", "circle_id12", "collider_ID3.old", "a_ id 4 ", "x_-5", "circle", "circle_",

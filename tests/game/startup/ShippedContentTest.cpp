@@ -1,5 +1,6 @@
 // The configuration and catalogue the application ships are usable as they are.
 #include "StartupFixture.h"
+#include "engine/resources/Resources.h"
 #include "game/state/GameConfig.h"
 #include "game/state/GlobalGameData.h"
 #include "game/state/LevelSettings.h"
@@ -22,7 +23,7 @@ TEST_F(ShippedContentTest, ConfigurationIsValidAndChosenForPlayers) {
     auto config = GameConfig::LoadCnfg();
     ASSERT_TRUE(config);
     EXPECT_EQ(config->Validate(), "");
-    EXPECT_EQ(config->MaxLoopLevel, 100);
+    EXPECT_EQ(config->MaxLoopLevel, 300);
     // No interstitial before level 4, and none on the tutorial levels (1 to 3).
     const auto& ads = config->InterstitialsLevelStart;
     for (int first : {ads.ADStartShowOnLevel_GameNextLevel, ads.ADStartShowOnLevel_GameRestart,
@@ -56,16 +57,22 @@ TEST_F(ShippedContentTest, TutorialLevelsComeBeforeTheFirstInterstitial) {
 }
 
 TEST_F(ShippedContentTest, CatalogueHasOneEntryPerLevelWithUniqueScenes) {
-    EXPECT_EQ(LevelSettings::ValidateCatalogue(100), "");
+    EXPECT_EQ(LevelSettings::ValidateCatalogue(300), "");
     InitState();
     EXPECT_EQ(GlobalGameData::ConfigError(), "");
-    EXPECT_EQ(GlobalGameData::SceneNameLevelDict().size(), 100u);
+    EXPECT_EQ(GlobalGameData::SceneNameLevelDict().size(), 300u);
     EXPECT_EQ(GlobalGameData::LevelDifficulty()->scene, "lvl_001_ball");
-    EXPECT_EQ(GlobalGameData::GetSceneNameByLevel(100), "lvl_100_lighthouse");
+    EXPECT_EQ(GlobalGameData::GetSceneNameByLevel(100), "lvl_100_lighthouse") << "the first hundred stay as they shipped";
+    EXPECT_EQ(GlobalGameData::GetSceneNameByLevel(300).rfind("lvl_300_", 0), 0u);
+    // Six blocks of fifty, and past the last level the catalogue starts again with its first entry.
+    for (int first = 1; first <= 251; first += 50) {
+        EXPECT_TRUE(engine::Resources::Exists(LevelSettings::BlockPath(first))) << LevelSettings::BlockPath(first);
+    }
+    EXPECT_EQ(GlobalGameData::GetSceneNameByLevel(301), "lvl_001_ball");
 }
 
 TEST_F(ShippedContentTest, EveryCatalogueSceneHasABundleInThePackageOrOnTheServer) {
-    for (int lvl = 1; lvl <= 100; ++lvl) {
+    for (int lvl = 1; lvl <= 300; ++lvl) {
         const std::string scene = LevelSettings::GetSceneNameByLevel(lvl);
         const std::filesystem::path root(QUARROW_SOURCE_DIR);
         const bool inPackage = std::filesystem::exists(root / "assets/bundles/scenes" / scene);
