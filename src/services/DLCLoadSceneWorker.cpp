@@ -14,6 +14,7 @@
 #include "engine/io/Files.h"
 #include "engine/log/Log.h"
 #include "engine/routines/WaitFrame.h"
+#include "engine/time/Time.h"
 #include "game/state/GlobalGameData.h"
 #include "game/state/Routiner.h"
 #include "services/FileUtils.h"
@@ -29,6 +30,8 @@ std::function<void(int)> DLCLoadSceneWorker::OnLoadCompleteEvent;
 namespace {
 
 constexpr std::string_view kManifestSuffix = ".manifest";
+// Seconds a download may take from its start until its last attempt ends.
+constexpr double kBudgetSeconds = 32.0;
 
 // What the downloads of one worker hand back; shared with their callbacks, which may outlive a step
 // of the routine.
@@ -180,6 +183,10 @@ engine::Routine DLCLoadSceneWorker::loadRoutine(std::shared_ptr<DLCLoadSceneWork
     engine::Files::CreateDirectories(IncomingFolder());
     engine::Log::Info("[DLC_LOADER now loading:" + url + "]");
 
+    // However the server behaves, the download ends within its budget (the need-load popup comes back
+    // within about 35 s): three stalled bundle attempts with a second between them fit it exactly.
+    const double deadline = engine::Time::RealtimeSinceStartup() + kBudgetSeconds;
+
     // The manifest first: it says how large the bundle may be and what it must be.
     auto received = std::make_shared<Received>();
     SourceLoader::Limits manifestLimits;
@@ -209,6 +216,7 @@ engine::Routine DLCLoadSceneWorker::loadRoutine(std::shared_ptr<DLCLoadSceneWork
     if (manifest) {
         SourceLoader::Limits bundleLimits;
         bundleLimits.maxBytes = manifest->size;
+        bundleLimits.deadline = deadline;
         SourceLoader bundleLoader;
         bundleLoader.LoadFile(
             url, staged, true, bundleLimits,

@@ -21,7 +21,8 @@ namespace brenlow::services {
 /// holding the level's scene. Only then is the pair moved into place: the old manifest removed, the
 /// bundle renamed in, the manifest written atomically last. A scene counts as on disk only when both
 /// files are there and agree in size, and a crash at any moment leaves at worst a bundle without
-/// manifest, which is downloaded again.
+/// manifest, which is downloaded again. However the server behaves, a download ends within 32 s of
+/// its start (the bundle's attempts share that deadline).
 class DLCLoadSceneWorker : public std::enable_shared_from_this<DLCLoadSceneWorker> {
 public:
     /// Receives true when both files were downloaded and written.

@@ -1,5 +1,7 @@
 #include "services/SourceLoader.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "engine/bundles/AssetBundle.h"
@@ -12,6 +14,7 @@
 #include "engine/net/WebRequest.h"
 #include "engine/routines/WaitFrame.h"
 #include "engine/routines/WaitSeconds.h"
+#include "engine/time/Time.h"
 #include "game/state/Routiner.h"
 #include "services/FileUtils.h"
 
@@ -39,6 +42,15 @@ void ApplyLimits(engine::WebRequest& request, const SourceLoader::Limits& limits
     request.SetLowSpeedTimeSeconds(limits.stallSeconds);
     request.SetMaxBytes(limits.maxBytes);
     request.SetTimeLimitFromSize(limits.floorSeconds, limits.minBytesPerSecond);
+    if (limits.deadline > 0) {
+        const double left = limits.deadline - engine::Time::RealtimeSinceStartup();
+        request.SetTimeoutSeconds(std::max(1, static_cast<int>(std::ceil(left))));
+    }
+}
+
+// True when the attempts' common deadline has passed.
+bool PastDeadline(const SourceLoader::Limits& limits) {
+    return limits.deadline > 0 && engine::Time::RealtimeSinceStartup() >= limits.deadline;
 }
 
 std::string FailureText(const engine::WebRequest& request) {
@@ -94,7 +106,7 @@ engine::Routine SourceLoader::loadDataEnumerator(std::string url, int attempts, 
                                                  UpdateCallback updateCallback, CompleteCallback completeCallback) {
     engine::Log::Info("[LoadSources::LoadDataEnumerator] " + url);
     int triesLeft = attempts;
-    while (triesLeft > 0) {
+    while (triesLeft > 0 && !PastDeadline(limits)) {
         auto request = engine::WebRequest::Get(url);
         ApplyLimits(*request, limits);
         request->SendWebRequest();
@@ -122,7 +134,7 @@ engine::Routine SourceLoader::loadFileEnumerator(std::string url, std::string pa
                                                  FileCallback completeCallback) {
     engine::Log::Info("[LoadSources::LoadDataEnumerator] " + url);
     int triesLeft = attempts;
-    while (triesLeft > 0) {
+    while (triesLeft > 0 && !PastDeadline(limits)) {
         auto request = engine::WebRequest::GetToFile(url, path);
         ApplyLimits(*request, limits);
         request->SendWebRequest();

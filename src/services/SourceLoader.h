@@ -31,6 +31,9 @@ public:
         double floorSeconds = 10;
         /// The slowest average accepted once the size is known, bytes per second.
         double minBytesPerSecond = 8 * 1024;
+        /// When set (engine::Time::RealtimeSinceStartup seconds), no attempt starts after it and a
+        /// running one is cut there, so that all attempts together end in time.
+        double deadline = 0;
     };
     /// Checks a downloaded file: "" when it is usable, else one line (the attempt counts as failed).
     using FileCheck = std::function<std::string(const std::string& path)>;

@@ -208,46 +208,58 @@ INSTANTIATE_TEST_SUITE_P(FaultModes, ChaosTest, ::testing::ValuesIn(Fault::ModeN
                          });
 
 // The longest the player waits on the preloader before the need-load popup asks again, with a server
-// that stalls: three attempts cut after 10 s without a byte, a second between them.
-TEST(ChaosWaitTest, AStalledServerHoldsThePreloaderForAbout35SecondsAtMost) {
-    struct Case {
-        const char* name;
-        FaultTarget target;
-        double atLeast, atMost;
-    };
-    for (const Case& c : {Case{"the bundle stalls", FaultTarget::Bundles, 29.0, 35.0},
-                          Case{"everything stalls", FaultTarget::Any, 9.5, 13.0}}) {
-        SCOPED_TRACE(c.name);
-        Install game;
-        ASSERT_TRUE(game.Ready());
-        game.UseEmptyFolder();
-        const Outcome prepared = game.Run({"--autoplay", "15"}, 280);
-        ASSERT_EQ(prepared.status, 0) << Describe(prepared);
+// that stalls: three attempts cut after 10 s without a byte, a second between them, all within the
+// download's 32 s budget however slowly the manifest came.
+struct StallCase {
+    const char* name;
+    FaultTarget target;
+    bool slowManifest;  // the manifest comes in over about six seconds first
+    double atLeast, atMost;
+};
 
-        game.UseServer();
-        game.Server().SetFault(kContent, Fault::Stalled().For(c.target));
-        const auto start = std::chrono::steady_clock::now();
-        const Outcome o = game.RunScript(
-            "until-log [DLCLoader] level 16 needs its scene downloaded 60\n"
-            "wait 2\n"
-            "tap OkButton\n"
-            "until-log [DLCLoader] level 16: the scene did not come in 60\n",
-            120);
-        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        ASSERT_EQ(o.status, 0) << Describe(o) << game.Log();
-        std::smatch m;
-        const std::string log = game.Log();
-        ASSERT_TRUE(std::regex_search(log, m, std::regex("the scene did not come in ([0-9.]+) s on the preloader")));
-        const double waited = std::stod(m[1]);
-        std::printf("[ figure   ] %s: %.1f s on the preloader before the popup came back (%.1f s wall for the run)\n",
-                    c.name, waited, wall);
-        EXPECT_GE(waited, c.atLeast);
-        EXPECT_LE(waited, c.atMost);
-        const std::string bundle = std::string(kContent) + "Android/bundles/scenes/lvl_016_cat";
-        EXPECT_LE(game.Server().MaxConcurrent(bundle), 1);
-        const std::vector<double> times = game.Server().RequestTimes(bundle);
-        for (std::size_t i = 1; i < times.size(); ++i) EXPECT_GE(times[i] - times[i - 1], 0.95) << "attempt " << i;
-    }
+void PrintTo(const StallCase& c, std::ostream* os) { *os << c.name; }
+
+class ChaosWaitTest : public ::testing::TestWithParam<StallCase> {};
+
+TEST_P(ChaosWaitTest, AStalledServerHoldsThePreloaderForAbout35SecondsAtMost) {
+    const StallCase& c = GetParam();
+    Install game;
+    ASSERT_TRUE(game.Ready());
+    game.UseEmptyFolder();
+    const Outcome prepared = game.Run({"--autoplay", "15"}, 280);
+    ASSERT_EQ(prepared.status, 0) << Describe(prepared);
+
+    game.UseServer();
+    game.Server().SetFault(kContent, Fault::Stalled().For(c.target));
+    if (c.slowManifest)
+        game.Server().SetFault(std::string(kContent) + "Android/bundles/scenes/lvl_016_cat.manifest", Fault::Trickle(20));
+    const auto start = std::chrono::steady_clock::now();
+    const Outcome o = game.RunScript(
+        "until-log [DLCLoader] level 16 needs its scene downloaded 60\n"
+        "wait 2\n"
+        "tap OkButton\n"
+        "until-log [DLCLoader] level 16: the scene did not come in 60\n",
+        120);
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_EQ(o.status, 0) << Describe(o) << game.Log();
+    std::smatch m;
+    const std::string log = game.Log();
+    ASSERT_TRUE(std::regex_search(log, m, std::regex("the scene did not come in ([0-9.]+) s on the preloader")));
+    const double waited = std::stod(m[1]);
+    std::printf("[ figure   ] %s: %.1f s on the preloader before the popup came back (%.1f s wall for the run)\n",
+                c.name, waited, wall);
+    EXPECT_GE(waited, c.atLeast);
+    EXPECT_LE(waited, c.atMost);
+    const std::string bundle = std::string(kContent) + "Android/bundles/scenes/lvl_016_cat";
+    EXPECT_LE(game.Server().MaxConcurrent(bundle), 1);
+    const std::vector<double> times = game.Server().RequestTimes(bundle);
+    for (std::size_t i = 1; i < times.size(); ++i) EXPECT_GE(times[i] - times[i - 1], 0.95) << "attempt " << i;
 }
+
+INSTANTIATE_TEST_SUITE_P(Stalls, ChaosWaitTest,
+                         ::testing::Values(StallCase{"bundle_stalls", FaultTarget::Bundles, false, 29.0, 35.0},
+                                           StallCase{"everything_stalls", FaultTarget::Any, false, 9.5, 13.0},
+                                           StallCase{"slow_manifest_then_bundle_stalls", FaultTarget::Bundles, true, 29.0, 35.0}),
+                         [](const ::testing::TestParamInfo<StallCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
