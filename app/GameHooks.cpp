@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics2d/Collider2D.h"
@@ -10,6 +12,7 @@
 #include "game/GameItem.h"
 #include "game/GameSceneManager.h"
 #include "game/state/GlobalGameData.h"
+#include "ui/MusicController.h"
 #include "ui/PointerDownElement.h"
 #include "engine/ui/UIQuery.h"
 
@@ -86,6 +89,18 @@ void GameHooks::Fill(ScenarioHooks& hooks) {
     hooks.levelAcceptsStrokes = &GameHooks::LevelAcceptsStrokes;
     hooks.solveStroke = &GameHooks::SolveStroke;
     hooks.missStroke = &GameHooks::MissStroke;
+    hooks.musicState = &GameHooks::Music;
+}
+
+std::optional<ScenarioHooks::MusicState> GameHooks::Music() {
+    const brenlow::ui::MusicController* music = brenlow::ui::MusicController::Instance();
+    const engine::AudioSource* source = music ? music->musicSource.Get() : nullptr;
+    if (!source) return std::nullopt;
+    ScenarioHooks::MusicState state;
+    if (const auto clip = source->Clip()) state.clip = clip->Name();
+    state.playing = source->IsPlaying();
+    state.muted = source->Mute();
+    return state;
 }
 
 GameSceneManager* GameHooks::CurrentScene() {

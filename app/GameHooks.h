@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "ScenarioHooks.h"
@@ -12,7 +13,7 @@ class GameSceneManager;
 namespace quarrow {
 
 /// The scenario driver's questions answered from the running game: the level, the hint count, whether
-/// the level scene takes strokes, and the strokes that solve or miss the level on screen.
+/// the level scene takes strokes, the strokes that solve or miss the level on screen, and the music.
 class GameHooks {
 public:
     /// Sets every hook the game can answer (the ad hook stays empty until the game shows ads).
@@ -26,6 +27,8 @@ public:
     /// Screen points of a small wiggle inside the allowed region that leaves at least one target
     /// untouched (checked against the colliders); empty when the scene offers no such place.
     static std::vector<engine::Vector2> MissStroke();
+    /// The music controller's source as the player hears it; none without a music controller.
+    static std::optional<ScenarioHooks::MusicState> Music();
 };
 
 }  // namespace quarrow

@@ -28,6 +28,8 @@
 #include "engine/time/Time.h"
 #include "scenes/GameBoot.h"
 #include "sdk/appmetrica/DesktopAppMetrica.h"
+#include "sdk/appmetrica/ParamJson.h"
+#include "sdk/vibration/DesktopVibration.h"
 
 using namespace engine;
 
@@ -42,6 +44,17 @@ void WriteState(const std::string& outDir, const quarrow::ScenarioHooks& hooks) 
     state["hints"] = hooks.hintCount ? nlohmann::ordered_json(hooks.hintCount()) : nlohmann::ordered_json(nullptr);
     state["frames"] = Time::FrameCount();
     state["preferences"] = prefs;
+    // What the player heard: the music and the last sounds started, by clip name.
+    nlohmann::ordered_json audio;
+    const auto music = hooks.musicState ? hooks.musicState() : std::nullopt;
+    if (music) {
+        audio["music"] = {{"clip", music->clip}, {"playing", music->playing}, {"muted", music->muted}};
+    } else {
+        audio["music"] = nullptr;
+    }
+    audio["sounds"] = AudioDevice::Current().RecentStarts();
+    state["audio"] = audio;
+    state["opened_urls"] = Application::OpenedURLs();
     Files::WriteAtomic(outDir + "/state.json", state.dump(2) + "\n");
 }
 
@@ -175,6 +188,9 @@ int main(int argc, char** argv) {
         sdk::DesktopAppMetrica::SetObserver([&driver](const sdk::OutboxRecord& r) {
             driver.RecordEvent("appmetrica", CallName(r.Call), r.Event, r.Params.ToJson());
         });
+        sdk::DesktopVibration::SetObserver([&driver](const std::string& call, const engine::ParamMap& params) {
+            driver.RecordEvent("vibration", call, call, sdk::ParamJson::ToJson(params));
+        });
         if (script) {
             driver.SetRestarter([&args](const quarrow::ScenarioDriver::RunState& next) { Restart(args, next); });
             status = driver.Run(*script, error);
@@ -183,6 +199,7 @@ int main(int argc, char** argv) {
         }
         if (status != 0) std::fprintf(stderr, "%s\n", error.c_str());
         sdk::DesktopAppMetrica::SetObserver({});
+        sdk::DesktopVibration::SetObserver({});
     } else {
         const std::int64_t frames = options->frames >= 0 ? options->frames : (options->seconds >= 0 ? -1 : 600);
         if (frames >= 0) {

@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/RecordingAudioDevice.h"
 
 namespace engine {
@@ -28,5 +29,24 @@ AudioDevice::~AudioDevice() {
 AudioDevice& AudioDevice::Current() { return sCurrent ? *sCurrent : BuiltIn(); }
 
 void AudioDevice::SetCurrent(AudioDevice* device) { sCurrent = device; }
+
+void AudioDevice::NoteStarted(const AudioClip& clip) {
+    mRecent[mRecentNext] = clip.Name();
+    mRecentNext = (mRecentNext + 1) % kRecentStarts;
+    if (mRecentCount < kRecentStarts) ++mRecentCount;
+}
+
+std::vector<std::string> AudioDevice::RecentStarts() const {
+    std::vector<std::string> out;
+    out.reserve(mRecentCount);
+    const std::size_t first = (mRecentNext + kRecentStarts - mRecentCount) % kRecentStarts;
+    for (std::size_t i = 0; i < mRecentCount; ++i) out.push_back(mRecent[(first + i) % kRecentStarts]);
+    return out;
+}
+
+void AudioDevice::ClearRecentStarts() {
+    mRecentNext = 0;
+    mRecentCount = 0;
+}
 
 }  // namespace engine

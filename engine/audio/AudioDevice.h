@@ -1,7 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace engine {
 
@@ -42,14 +45,29 @@ public:
     /// Unique number of this device object, so holders of voices can tell a replaced device.
     std::uint64_t Serial() const { return mSerial; }
 
+    /// How many started clips the device remembers.
+    static constexpr std::size_t kRecentStarts = 50;
+    /// The clip names of the last kRecentStarts voices started, oldest first.
+    std::vector<std::string> RecentStarts() const;
+    /// Forgets the started clips.
+    void ClearRecentStarts();
+
     /// The device audio sources use: the one set last, or a built-in recording device.
     static AudioDevice& Current();
     /// Makes `device` current (null: back to the built-in recording device). A device that is
     /// destroyed while current gives way to the built-in one.
     static void SetCurrent(AudioDevice* device);
 
+protected:
+    /// Implementations call this for every voice they start.
+    void NoteStarted(const AudioClip& clip);
+
 private:
     std::uint64_t mSerial;
+    // A ring of clip names: written in place, so starting a sound allocates nothing for short names.
+    std::array<std::string, kRecentStarts> mRecent;
+    std::size_t mRecentNext = 0;
+    std::size_t mRecentCount = 0;
 };
 
 }  // namespace engine

@@ -51,6 +51,7 @@ AudioDevice::Voice RecordingAudioDevice::Play(const std::shared_ptr<AudioClip>& 
     v.loop = loop;
     v.startTime = Now();
     Record(AudioEvent::Kind::Play, id, v);
+    NoteStarted(*clip);
     mVoices.emplace(id, std::move(v));
     return id;
 }

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/routines/WaitFixedStep.h"
-#include "game/state/GlobalGameData.h"
+#include "ui/FxSoundsController.h"
 
 namespace brenlow::game {
 
@@ -19,18 +17,7 @@ constexpr int kFadeOutSteps = 3;
 }  // namespace
 
 void EraseSoundPlayer::playNoise(float volume) {
-    engine::AudioSource* source = fxSource.Get();
-    if (!source) return;
-    source->SetMute(!GlobalGameData::SoundsEnabled());
-    source->SetVolume(volume);
-    if (!noiseClip) return;
-    if (source->Clip() != noiseClip) {
-        source->SetClip(noiseClip);
-        source->SetLoop(true);
-        source->Play();
-    } else if (!source->IsPlaying()) {
-        source->Play();
-    }
+    ui::FxSoundsController::PlaySound(ui::FxSoundsController::SoundTypes::Noise, volume);
 }
 
 void EraseSoundPlayer::StartErase() {

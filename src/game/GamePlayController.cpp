@@ -4,7 +4,6 @@
 #include <cctype>
 
 #include "analytics/gameevents/GameEventsAnalyticsManager.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/bundles/PrefabAsset.h"
 #include "engine/bundles/UnusedAssets.h"
 #include "engine/core/GameObject.h"
@@ -25,6 +24,7 @@
 #include "ui/BoosterHintBtn.h"
 #include "ui/InfoPopupScreen.h"
 #include "ui/PointerDownElement.h"
+#include "ui/SoundsController.h"
 #include "ui/UIManager.h"
 
 namespace brenlow::game {
@@ -346,7 +346,7 @@ void GamePlayController::onLevelComplete() {
 }
 
 engine::Routine GamePlayController::finishAnimation() {
-    if (engine::AudioSource* sound = winSound.Get(); sound && GlobalGameData::SoundsEnabled()) sound->Play();
+    ui::SoundsController::PlaySound(ui::SoundsController::SoundTypes::Win);
     // The vibration comes with the device bridge.
     Flag completeShown;
     UIManager::ShowCompleteLevelState(completeShown.Setter());

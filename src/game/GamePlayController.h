@@ -11,7 +11,6 @@
 #include "services/IDLCLoader.h"
 
 namespace engine {
-class AudioSource;
 class Button;
 class Camera;
 class GameObject;
@@ -70,8 +69,6 @@ public:
     engine::Ref<HintPointsAnimator> m_HintPointsAnimator;
     /// The drawing area handed to the scene.
     engine::Ref<ui::PointerDownElement> m_InputHandler;
-    /// Plays the win sound of a solved level (optional); silent while sounds are switched off.
-    engine::Ref<engine::AudioSource> winSound;
 
     /// Raised on a right move (a solving stroke).
     engine::OwnedEvent<GamePlayController> OnGameCorrectMoveEvent;

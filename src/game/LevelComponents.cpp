@@ -1,6 +1,5 @@
 #include "game/LevelComponents.h"
 
-#include "engine/audio/AudioSource.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/EnumNames.h"
 #include "engine/core/GameObject.h"
@@ -64,9 +63,7 @@ void RegisterLevelComponents() {
         .Field("leftRot", &ui::EraserCursorShakeAnim::leftRot)
         .Field("rightRot", &ui::EraserCursorShakeAnim::rightRot)
         .Field("animDur", &ui::EraserCursorShakeAnim::animDur);
-    ComponentRegistry::Register<EraseSoundPlayer>("EraseSoundPlayer")
-        .Field("fxSource", &EraseSoundPlayer::fxSource)
-        .Field("noiseClip", &EraseSoundPlayer::noiseClip);
+    ComponentRegistry::Register<EraseSoundPlayer>("EraseSoundPlayer");
     ComponentRegistry::Register<CheckMark>("CheckMark").Field("imgSpr", &CheckMark::imgSpr);
     ComponentRegistry::Register<CheckMarksPool>("CheckMarksPool")
         .Field("checkMarkTemplate", &CheckMarksPool::checkMarkTemplate);

@@ -1,7 +1,6 @@
 #include "game/RegisterGameComponents.h"
 
 #include "ads/AdsManager.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "ui/BoosterHintBtn.h"
@@ -38,8 +37,7 @@ void RegisterGameComponents() {
         .Field("exitBtn", &GamePlayController::exitBtn)
         .Field("sceneShifter", &GamePlayController::sceneShifter)
         .Field("m_HintPointsAnimator", &GamePlayController::m_HintPointsAnimator)
-        .Field("m_InputHandler", &GamePlayController::m_InputHandler)
-        .Field("winSound", &GamePlayController::winSound);
+        .Field("m_InputHandler", &GamePlayController::m_InputHandler);
     ComponentRegistry::Register<HintPointsAnimator>("HintPointsAnimator")
         .Field("m_PointTemplateGO", &HintPointsAnimator::m_PointTemplateGO);
     ComponentRegistry::Register<DailyHintManager>("DailyHintManager");

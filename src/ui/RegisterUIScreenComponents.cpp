@@ -1,5 +1,7 @@
 #include "ui/RegisterUIScreenComponents.h"
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
@@ -14,14 +16,17 @@
 #include "ui/CanvasAspectMatch.h"
 #include "ui/CirclePreloader.h"
 #include "ui/FinalCheckMark.h"
+#include "ui/FxSoundsController.h"
 #include "ui/GamePrestartScreen.h"
 #include "ui/HintBubble.h"
 #include "ui/HintPanel.h"
 #include "ui/LevelText.h"
 #include "ui/MainCanvas.h"
+#include "ui/MusicController.h"
 #include "ui/NextBtnIconIdleAnim.h"
 #include "ui/OnFailRestartBtn.h"
 #include "ui/SliderFillImageControl2.h"
+#include "ui/SoundsController.h"
 #include "ui/UIManager.h"
 #include "ui/UIScreenRegistry.h"
 
@@ -74,6 +79,18 @@ void RegisterUIScreenComponents() {
         .Field("countBadge", &BoosterHintBtn::countBadge)
         .Field("countText", &BoosterHintBtn::countText);
     ComponentRegistry::Register<FinalCheckMark>("FinalCheckMark").Field("imgSpr", &FinalCheckMark::imgSpr);
+
+    ComponentRegistry::Register<MusicController>("MusicController").Field("musicSource", &MusicController::musicSource);
+    ComponentRegistry::Register<SoundsController>("SoundsController")
+        .Field("aSource", &SoundsController::aSource)
+        .Field("clickSound", &SoundsController::clickSound)
+        .Field("winSound", &SoundsController::winSound)
+        .Field("wrongSound", &SoundsController::wrongSound)
+        .Field("popSound", &SoundsController::popSound)
+        .Field("whooshSound", &SoundsController::whooshSound);
+    ComponentRegistry::Register<FxSoundsController>("FxSoundsController")
+        .Field("aSource", &FxSoundsController::aSource)
+        .Field("noiseSound", &FxSoundsController::noiseSound);
 }
 
 }  // namespace brenlow::ui

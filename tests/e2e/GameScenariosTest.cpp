@@ -216,6 +216,22 @@ TEST(GameScenarios, ThirtyMinutesAwayCountsASessionTwentyNineDoNot) {
     }
 }
 
+// What the player heard is in state.json: on a fresh install the music runs muted from the start and
+// the solve starts no sound, as sounds and music are off until the player switches them on.
+TEST(GameScenarios, StateTellsWhatAFreshInstallHeard) {
+    GameInstall game;
+    ASSERT_TRUE(game.Ready());
+    const Outcome o = game.Run({"--autoplay", "1"});
+    ASSERT_EQ(o.status, 0) << Describe(o);
+    const json state = game.State();
+    ASSERT_TRUE(state.is_object());
+    const json& audio = state["audio"];
+    ASSERT_TRUE(audio.is_object()) << state.dump();
+    EXPECT_EQ(audio["music"], (json{{"clip", "music_loop"}, {"playing", true}, {"muted", true}}));
+    EXPECT_EQ(audio["sounds"], json::array({"music_loop"}));
+    EXPECT_EQ(state["opened_urls"], json::array());
+}
+
 // A fresh install plays levels 1 to 3; the next start (and a restart within it) resumes at level 4
 // with the hints the first process left.
 TEST(GameScenarios, FreshInstallPlaysThreeLevelsThenResumesAtLevelFourWithItsHints) {

@@ -136,6 +136,7 @@ AudioDevice::Voice SdlAudioDevice::Play(const std::shared_ptr<AudioClip>& clip, 
         mChannelOwner[static_cast<std::size_t>(ch)] = 0;
         return 0;
     }
+    NoteStarted(*clip);
     v.startTicks = SDL_GetTicks64();
     const Voice id = mNextVoice++;
     mChannelOwner[static_cast<std::size_t>(ch)] = id;

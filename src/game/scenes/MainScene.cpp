@@ -5,8 +5,6 @@
 #include "analytics/gameevents/YandexAppMetrciaManager.h"
 #include "analytics/gameevents/YandexAppMetricaLifeCycleModule.h"
 #include "engine/app/Application.h"
-#include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -27,6 +25,7 @@
 #include "services/InternetChecker.h"
 #include "services/initordermanager/ServicesInitOrderManager.h"
 #include "ui/BoosterHintBtn.h"
+#include "ui/GameAudio.h"
 #include "ui/NoConnectionPanel.h"
 #include "ui/PointerDownElement.h"
 #include "ui/UIManager.h"
@@ -75,6 +74,8 @@ void MainScene::Build() {
         checker->echoServer.replace(at, game::BuildSettings::DataPlaceholder.size(), engine::Application::DataPath());
     if (ui::NoConnectionPanel* panel = canvas.Get<ui::NoConnectionPanel>()) panel->AttachTo(*checker);
     child("DailyHintManager")->AddComponent<game::DailyHintManager>();
+    // Music, interface sounds and the effects channel; the music starts with the scene.
+    ui::GameAudio::Build(child("Audio")->GetTransform());
 
     auto* shifter = child("SceneShifter")->AddComponent<game::SceneShifter>();
     shifter->topPanelRT = canvas.topPanel;
@@ -115,10 +116,6 @@ void MainScene::Build() {
     play->sceneShifter = shifter;
     play->m_HintPointsAnimator = hints;
     play->m_InputHandler = drawArea;
-    auto* winSound = playGo->AddComponent<engine::AudioSource>();
-    winSound->SetPlayOnAwake(false);
-    winSound->SetClip(engine::AudioClip::Load(engine::Application::DataPath() + "/assets/sounds/win.wav"));
-    play->winSound = winSound;
     auto* main = child("MainController")->AddComponent<game::MainController>();
     main->gamePlayController = play;
 

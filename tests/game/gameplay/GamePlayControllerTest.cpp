@@ -28,6 +28,7 @@
 #include "services/SourceLoader.h"
 #include "ui/BoosterHintBtn.h"
 #include "ui/FinalCheckMark.h"
+#include "ui/GameAudio.h"
 #include "ui/HintPanel.h"
 #include "ui/InfoPopupScreen.h"
 #include "ui/PointerDownElement.h"
@@ -114,10 +115,7 @@ protected:
         play->m_HintPointsAnimator = hints;
         play->m_InputHandler = area;
         play->SetupDI(&loader);
-        auto* win = play->GetGameObject()->AddComponent<engine::AudioSource>();
-        win->SetPlayOnAwake(false);
-        win->SetClip(engine::AudioClip::Load(std::string(QUARROW_SOURCE_DIR) + "/assets/sounds/win.wav"));
-        play->winSound = win;
+        brenlow::ui::GameAudio::Build(root->GetTransform());
         engine::AudioDevice::SetCurrent(&audio);
         root->SetActive(true);
     }
@@ -352,7 +350,7 @@ TEST_F(GamePlayControllerTest, SolvedLevelReportsWholeSecondsPlayed) {
         EXPECT_EQ(p.GetInt("top_wrong_circle_id"), -1);
         EXPECT_EQ(p.GetInt("top_wrong_count"), 0);
         EXPECT_TRUE(canvas.checkMark->GetGameObject()->ActiveSelf());
-        EXPECT_EQ(audio.Count(engine::AudioEvent::Kind::Play), c.sounds ? 1 : 0) << c.seconds;  // the win sound
+        EXPECT_EQ(audio.Count(engine::AudioEvent::Kind::Play, "win"), c.sounds ? 1 : 0) << c.seconds;  // the win sound
     }
 }
 
@@ -369,7 +367,8 @@ TEST_F(GamePlayControllerTest, ExitEndsAtOnceWithoutFinishAnimationOrEvent) {
     EXPECT_TRUE(Events("level_finish").empty());
     EXPECT_FALSE(canvas.checkMark->GetGameObject()->ActiveSelf());
     EXPECT_FALSE(canvas.confetti->ActiveSelf());
-    EXPECT_EQ(audio.Count(engine::AudioEvent::Kind::Play), 0);
+    // No sound but the music, which starts with the scene.
+    EXPECT_EQ(audio.Count(engine::AudioEvent::Kind::Play) - audio.Count(engine::AudioEvent::Kind::Play, "music_loop"), 0);
     EXPECT_EQ(play->LastFinishResult(), Results::Exit);
     // A second exit reports nothing more.
     result.reset();

@@ -13,6 +13,7 @@
 #include "game/CheckMarksPool.h"
 #include "game/DrawLineMouseDrag.h"
 #include "game/EraseSoundPlayer.h"
+#include "ui/FxSoundsController.h"
 #include "game/EraserCursor.h"
 #include "game/EraserCursorShakeAnim.h"
 #include "game/IdleAnimation.h"
@@ -203,10 +204,13 @@ TEST_F(StrokeFeedbackTest, CursorWobblesWhileActiveAndStopsWhenHidden) {
 }
 
 TEST_F(StrokeFeedbackTest, EraseDeltaVolumeSteps) {
+    // The noise plays on the effects channel.
     engine::GameObject* go = engine::GameObject::Create("Noise");
+    go->SetActive(false);
     auto* source = go->AddComponent<engine::AudioSource>();
+    go->AddComponent<brenlow::ui::FxSoundsController>()->aSource = source;
+    go->SetActive(true);
     auto* player = go->AddComponent<brenlow::game::EraseSoundPlayer>();
-    player->fxSource = source;
     player->StartErase();
     EXPECT_TRUE(player->Started());
     EXPECT_FLOAT_EQ(source->Volume(), 0);

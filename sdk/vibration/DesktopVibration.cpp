@@ -1,0 +1,58 @@
+#include "sdk/vibration/DesktopVibration.h"
+
+#include <utility>
+
+#include "engine/app/Application.h"
+#include "engine/time/DateTime.h"
+#include "sdk/appmetrica/ParamJson.h"
+
+namespace sdk {
+
+namespace {
+
+DesktopVibration::Observer& ObserverSlot() {
+    // Never destroyed, so a stand-in that lives as long as the process can still reach it.
+    static auto* observer = new DesktopVibration::Observer();
+    return *observer;
+}
+
+}  // namespace
+
+void DesktopVibration::SetObserver(Observer observer) { ObserverSlot() = std::move(observer); }
+
+std::string DesktopVibration::DefaultOutboxPath() {
+    return engine::Application::PersistentDataPath() + "/vibration_outbox.jsonl";
+}
+
+DesktopVibration::DesktopVibration(VibrationSettings settings, std::string outboxPath)
+    : mSettings(settings), mOutbox(outboxPath.empty() ? DefaultOutboxPath() : std::move(outboxPath)) {}
+
+bool DesktopVibration::HasVibrator() {
+    engine::ParamMap params;
+    params.Set("available", mSettings.available);
+    Record("has_vibrator", params);
+    return mSettings.available;
+}
+
+void DesktopVibration::Vibrate(std::int64_t milliseconds) {
+    if (milliseconds <= 0) return;  // nothing to feel, nothing a phone would do
+    engine::ParamMap params;
+    params.Set("ms", milliseconds);
+    // A device without a motor takes the call and does nothing, as a phone without one does.
+    params.Set("felt", mSettings.available);
+    Record("vibrate", params);
+}
+
+void DesktopVibration::Record(const char* call, const engine::ParamMap& params) {
+    std::string line = "{\"time\":";
+    ParamJson::AppendString(line, engine::DateTime::UtcNow().ToIsoString());
+    line += ",\"call\":";
+    ParamJson::AppendString(line, call);
+    line += ",\"params\":";
+    ParamJson::AppendMap(line, params);
+    line += "}\n";
+    mOutbox.Append(line);
+    if (const Observer& observer = ObserverSlot()) observer(call, params);
+}
+
+}  // namespace sdk
