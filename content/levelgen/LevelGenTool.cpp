@@ -282,21 +282,36 @@ int LevelGenTool::Generate(const std::vector<std::string>& args, std::ostream& o
             return 1;
         }
     }
+    // The files' texts (pictures painted from the regions) are made side by side too, then written in order.
+    std::vector<std::vector<std::pair<std::string, std::string>>> texts(numbers.size());
+    next = 0;
+    pool.clear();
+    for (unsigned w = 0; w < workers; ++w) {
+        pool.emplace_back([&] {
+            for (size_t k = next++; k < numbers.size(); k = next++) {
+                const size_t i = slot.at(numbers[k]);
+                if (ok[i]) texts[k] = LevelWriter::Files(plans[i]);
+            }
+        });
+    }
+    for (auto& t : pool) t.join();
     int failed = 0;
     LevelIndex index;
     index.Seed = static_cast<std::uint64_t>(seed);
     index.FirstDownloadableLevel = static_cast<int>(firstDl);
-    for (int number : numbers) {
-        const size_t i = slot.at(number);
+    for (size_t k = 0; k < numbers.size(); ++k) {
+        const size_t i = slot.at(numbers[k]);
         if (!ok[i]) {
             err << "FAIL " << errors[i] << "\n";
             ++failed;
             continue;
         }
         const LevelPlan& p = plans[i];
-        if (!LevelWriter::Write(p, outDir, error)) {
-            err << "quarrow-levelgen: " << error << "\n";
-            return 2;
+        for (const auto& [rel, text] : texts[k]) {
+            if (!LevelWriter::WriteText(outDir + "/" + p.Data.SceneName + "/" + rel, text, error)) {
+                err << "quarrow-levelgen: " << error << "\n";
+                return 2;
+            }
         }
         LevelIndexEntry e;
         e.Level = p.Number;

@@ -77,8 +77,10 @@ double LevelPrint::TargetDistance(const LevelPrint& other, bool mirrored) const 
 }
 
 bool LevelPrint::Alike(const LevelPrint& other) const {
+    if (mTargets.size() != other.mTargets.size()) return false;
+    // The shapes first: a few bit operations, where the targets take a distance for every pair.
     for (bool mirrored : {false, true}) {
-        if (TargetDistance(other, mirrored) <= SameTargets && ShapeOverlap(other, mirrored) >= SameShape) return true;
+        if (ShapeOverlap(other, mirrored) >= SameShape && TargetDistance(other, mirrored) <= SameTargets) return true;
     }
     return false;
 }
