@@ -6,6 +6,7 @@
 #include "GameHooks.h"
 #include "ScenarioDriver.h"
 #include "engine/core/GameObject.h"
+#include "engine/math/Math.h"
 #include "engine/time/Time.h"
 #include "engine/ui/UIQuery.h"
 #include "game/GameSceneManager.h"
@@ -83,6 +84,50 @@ bool Autoplay::WaitUntil(const std::function<bool()>& done, double limitSeconds)
     return true;
 }
 
+int Autoplay::TryLikeAPlayer(const engine::Ref<brenlow::game::GameSceneManager>& scene, int& wrong, std::string& why) {
+    const brenlow::game::GameSceneManager* s = scene.Get();
+    const int targets = s ? static_cast<int>(s->CollidersList().size()) : 1;
+    double route = 0;
+    if (s) {
+        const auto& points = s->HintPointsList();
+        for (size_t i = 1; i < points.size(); ++i) route += glm::distance(points[i - 1], points[i]);
+    }
+    bool hinted = false;
+    for (wrong = 0;;) {
+        // A look at the level before each try, answering whatever pops up meanwhile.
+        const double until = Time::RealtimeSinceStartup() + mSkill->ThinkSeconds(targets);
+        WaitUntil([&] { return Time::RealtimeSinceStartup() >= until; }, 60.0);
+        if (!WaitUntil([&] { return mHooks.levelAcceptsStrokes(); }, 10.0)) {
+            why = "the level did not take strokes again after a wrong try";
+            return -1;
+        }
+        if (mSkill->Solves(targets, route, hinted)) {
+            if (!mDriver.Stroke(mHooks.solveStroke(), why)) {
+                why = "no solve stroke: " + why;
+                return -1;
+            }
+            return 0;
+        }
+        const int before = scene ? scene->WrongTryCount() : 0;
+        if (!mDriver.Stroke(mHooks.missStroke(), why)) {
+            why = "no miss stroke: " + why;
+            return -1;
+        }
+        if (!scene || scene->WrongTryCount() != before + 1) {
+            why = "a wrong try was not counted";
+            return -1;
+        }
+        ++wrong;
+        if (wrong >= mSkill->Patience()) return 1;
+        // Stuck: the hint button, while hints are left (none left means a video, which this player skips).
+        if (!hinted && wrong >= AutoplaySkill::HintAfter && mHooks.hintCount && mHooks.hintCount() > 0) {
+            std::string ignored;
+            hinted = WaitUntil([&] { return mHooks.levelAcceptsStrokes(); }, 10.0) && mDriver.Tap("HintButton", ignored);
+            if (hinted) mLastAnswer = "tapped HintButton";
+        }
+    }
+}
+
 int Autoplay::Run(int levels, std::FILE* out, std::string& error) {
     if (!mHooks.currentLevel || !mHooks.levelAcceptsStrokes || !mHooks.solveStroke || !mHooks.missStroke) {
         error = "autoplay: the game does not report its levels";
@@ -114,15 +159,31 @@ int Autoplay::Run(int levels, std::FILE* out, std::string& error) {
         if (mHooks.hintCount) mLastHintCount = mHooks.hintCount();
         const double levelStart = Time::RealtimeSinceStartup();
         std::string why;
-        if (level % 5 == 0) {
-            const int before = ref ? ref->WrongTryCount() : 0;
-            if (!mDriver.Stroke(mHooks.missStroke(), why)) return fail(level, "no miss stroke: " + why);
-            if (!ref || ref->WrongTryCount() != before + 1) return fail(level, "the deliberate miss was not counted as a wrong try");
-            if (!WaitUntil([&] { return mHooks.levelAcceptsStrokes(); }, 10.0)) {
-                return fail(level, "the level did not take strokes again after the miss");
+        if (mSkill) {
+            int wrong = 0;
+            const int outcome = TryLikeAPlayer(ref, wrong, why);
+            if (outcome < 0) return fail(level, why);
+            if (outcome > 0) {
+                wrongTotal += wrong;
+                hintsTotal += mHintsUsed;
+                std::fprintf(out, "level %d \"%s\" given up after %d wrong, %d hints\n", level, scene.c_str(), wrong, mHintsUsed);
+                const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+                std::fprintf(out, "autoplay: %d of %d levels solved, %d wrong, %d hints, %.1f s simulated, %.1f s wall; gave up at level %d\n",
+                             solved, levels, wrongTotal, hintsTotal, Time::RealtimeSinceStartup() - simStart, wall, level);
+                std::fflush(out);
+                return 0;
             }
+        } else {
+            if (level % 5 == 0) {
+                const int before = ref ? ref->WrongTryCount() : 0;
+                if (!mDriver.Stroke(mHooks.missStroke(), why)) return fail(level, "no miss stroke: " + why);
+                if (!ref || ref->WrongTryCount() != before + 1) return fail(level, "the deliberate miss was not counted as a wrong try");
+                if (!WaitUntil([&] { return mHooks.levelAcceptsStrokes(); }, 10.0)) {
+                    return fail(level, "the level did not take strokes again after the miss");
+                }
+            }
+            if (!mDriver.Stroke(mHooks.solveStroke(), why)) return fail(level, "no solve stroke: " + why);
         }
-        if (!mDriver.Stroke(mHooks.solveStroke(), why)) return fail(level, "no solve stroke: " + why);
         // The release judges the stroke in the same frame; a few frames more for a slower verdict.
         for (int f = 0; f < 10 && !SolvedNow(ref); ++f) Step();
         if (!SolvedNow(ref)) {
@@ -138,6 +199,13 @@ int Autoplay::Run(int levels, std::FILE* out, std::string& error) {
         std::fprintf(out, "level %d \"%s\" solved in %.1f s, %d wrong, %d hints\n", level, scene.c_str(), seconds,
                      wrong, hints);
         std::fflush(out);
+        if (mSkill && i + 1 < levels && mSkill->StopsAfter(wrong)) {
+            const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+            std::fprintf(out, "autoplay: %d of %d levels solved, %d wrong, %d hints, %.1f s simulated, %.1f s wall; stopped after level %d\n",
+                         solved, levels, wrongTotal, hintsTotal, Time::RealtimeSinceStartup() - simStart, wall, level);
+            std::fflush(out);
+            return 0;
+        }
         // On to the next level, through whatever the game shows after a win.
         if (!WaitUntil([&] { return mHooks.currentLevel() != level; }, kLevelLimit)) {
             return fail(level, "the game did not move past the solved level within " +

@@ -19,7 +19,7 @@ bool ParseNumber(const std::string& text, T& out) {
 const char* LaunchOptions::Usage() {
     return "usage: quarrow [--headless] [--data-dir DIR] [--out DIR] [--settings FILE] [--seed N]\n"
            "               [--clock ISO8601-UTC] [--tz-offset MINUTES]\n"
-           "               [--script FILE | --autoplay N | --frames N | --seconds S]\n";
+           "               [--script FILE | --autoplay N [--autoplay-skill P] | --frames N | --seconds S]\n";
 }
 
 std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -77,6 +77,15 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
         } else if (a == "--autoplay") {
             if (!value(v)) return std::nullopt;
             if (!ParseNumber(v, o.autoplay) || o.autoplay < 0) return (error = "--autoplay wants a number of levels, not \"" + v + "\""), std::nullopt;
+        } else if (a == "--autoplay-skill") {
+            if (!value(v)) return std::nullopt;
+            try {
+                std::size_t used = 0;
+                o.autoplaySkill = std::stod(v, &used);
+                if (used != v.size() || !(o.autoplaySkill > 0.0 && o.autoplaySkill <= 1.0)) throw std::invalid_argument(v);
+            } catch (const std::exception&) {
+                return (error = "--autoplay-skill wants a chance above 0 and at most 1, not \"" + v + "\""), std::nullopt;
+            }
         } else if (a == "--run") {
             if (!value(v)) return std::nullopt;
             if (!ParseNumber(v, o.run) || o.run < 0) return (error = "--run wants a whole number"), std::nullopt;
@@ -96,6 +105,7 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
         }
     }
     if (!o.scriptFile.empty() && o.autoplay >= 0) return (error = "--script and --autoplay exclude each other"), std::nullopt;
+    if (o.autoplaySkill > 0 && o.autoplay < 0) return (error = "--autoplay-skill goes with --autoplay"), std::nullopt;
     return o;
 }
 

@@ -20,6 +20,7 @@ struct LaunchOptions {
     double seconds = -1;       // --seconds: run this much simulated time, then exit
     std::string scriptFile;    // --script: a scenario to follow (headless)
     int autoplay = -1;         // --autoplay: play this many levels (headless)
+    double autoplaySkill = -1;  // --autoplay-skill: with --autoplay, make mistakes like a player of skill P (0 < P <= 1)
     bool help = false;
 
     // Set by the scenario driver when `restart` starts the process again (not for people).

@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -195,7 +196,12 @@ int main(int argc, char** argv) {
             driver.SetRestarter([&args](const quarrow::ScenarioDriver::RunState& next) { Restart(args, next); });
             status = driver.Run(*script, error);
         } else {
-            status = quarrow::Autoplay(driver, hooks).Run(options->autoplay, stdout, error);
+            quarrow::Autoplay bot(driver, hooks);
+            if (options->autoplaySkill > 0) {
+                // Its own stream from the run's seed, so the game's draws are the same with or without a skill.
+                bot.UseSkill(quarrow::AutoplaySkill(options->autoplaySkill, options->seed ? *options->seed : std::random_device{}()));
+            }
+            status = bot.Run(options->autoplay, stdout, error);
         }
         if (status != 0) std::fprintf(stderr, "%s\n", error.c_str());
         sdk::DesktopAppMetrica::SetObserver({});
