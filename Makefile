@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 RELEASE := build/release
 ASAN := build/asan
 
-.PHONY: play test setup release asan bench clean
+.PHONY: play test setup release asan bench clean play-report
 
 setup: .setup-done
 .setup-done: scripts/setup
@@ -28,6 +28,11 @@ test: asan
 bench: setup
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DQUARROW_TESTS=OFF >/dev/null
 	cmake --build build/bench -j $(JOBS)
+
+# The play report from ten seeded autoplay installations, with a browser screenshot of the page (installs
+# Debian's chromium on first use; nothing else needs it).
+play-report: setup
+	bash scripts/play-report
 
 clean:
 	rm -rf build .setup-done
