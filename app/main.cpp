@@ -20,6 +20,7 @@
 #include "engine/backends/sdl/SdlWindowBackend.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/io/Files.h"
+#include "engine/json/JsonRecord.h"
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
 #include "engine/modules/EngineModules.h"
@@ -38,13 +39,14 @@ namespace {
 
 // Everything a finished run leaves for whoever looks at it from outside.
 void WriteState(const std::string& outDir, const quarrow::ScenarioHooks& hooks) {
-    nlohmann::ordered_json prefs = nlohmann::ordered_json::object();
-    for (const auto& e : PlayerPrefs::AllEntries()) prefs[e.key] = e.Text();
+    // The store's keys are distinct: appended without a search, so many rows stay linear to write.
+    OrderedJson prefs = OrderedJson::object();
+    for (const auto& e : PlayerPrefs::AllEntries()) JsonRecord::AppendMember(prefs, e.key, e.Text());
     nlohmann::ordered_json state;
     state["level"] = hooks.currentLevel ? nlohmann::ordered_json(hooks.currentLevel()) : nlohmann::ordered_json(nullptr);
     state["hints"] = hooks.hintCount ? nlohmann::ordered_json(hooks.hintCount()) : nlohmann::ordered_json(nullptr);
     state["frames"] = Time::FrameCount();
-    state["preferences"] = prefs;
+    state["preferences"] = std::move(prefs);
     // What the player heard: the music and the last sounds started, by clip name.
     nlohmann::ordered_json audio;
     const auto music = hooks.musicState ? hooks.musicState() : std::nullopt;

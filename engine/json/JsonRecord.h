@@ -94,9 +94,20 @@ public:
         return WriteValue(record);
     }
 
-    /// Parses JSON text without throwing; on failure `error` gets a one-line reason that quotes
-    /// none of the text (it may hold secrets).
+    /// Documents nested deeper than this are refused: whatever walks them (copies, dumps, readers)
+    /// recurses, and the stack must hold.
+    static constexpr std::size_t MaxDepth = 256;
+
+    /// Parses JSON text without throwing, in time linear in its size; on failure `error` gets a
+    /// one-line reason that quotes none of the text (it may hold secrets). A document nested deeper
+    /// than MaxDepth is refused.
     static std::optional<OrderedJson> Parse(std::string_view text, std::string* error = nullptr);
+    /// Appends a member to a JSON object without looking for an earlier one of the same name: for
+    /// callers whose keys are distinct, so building a large object stays linear.
+    static void AppendMember(OrderedJson& object, std::string key, OrderedJson value);
+    /// True when brackets and braces outside strings nest deeper than `depth` (a check before a
+    /// parser whose result is walked recursively).
+    static bool NestsDeeperThan(std::string_view text, std::size_t depth);
 
     /// Logs "[context] malformed JSON: reason" as one error line.
     static void LogError(std::string_view context, std::string_view reason);

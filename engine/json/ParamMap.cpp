@@ -5,20 +5,44 @@
 
 namespace engine {
 
-void ParamMap::SetValue(std::string_view key, Value value) {
-    for (Entry& e : mEntries) {
-        if (e.first == key) {
-            e.second = std::move(value);
-            return;
-        }
+std::size_t ParamMap::IndexOf(std::string_view key) const {
+    if (mEntries.size() < kIndexFrom) {
+        for (std::size_t i = 0; i < mEntries.size(); ++i)
+            if (mEntries[i].first == key) return i;
+        return mEntries.size();
     }
-    mEntries.emplace_back(std::string(key), std::move(value));
+    const auto it = mIndex.find(key);
+    return it == mIndex.end() ? mEntries.size() : it->second;
+}
+
+void ParamMap::RebuildIndex() {
+    mIndex.clear();
+    if (mEntries.size() < kIndexFrom) return;
+    mIndex.reserve(mEntries.size());
+    for (std::size_t i = 0; i < mEntries.size(); ++i) mIndex.emplace(mEntries[i].first, i);
+}
+
+void ParamMap::Append(std::string key, Value value) {
+    mEntries.emplace_back(std::move(key), std::move(value));
+    if (mEntries.size() == kIndexFrom) {
+        RebuildIndex();
+    } else if (mEntries.size() > kIndexFrom) {
+        mIndex.emplace(mEntries.back().first, mEntries.size() - 1);
+    }
+}
+
+void ParamMap::SetValue(std::string_view key, Value value) {
+    const std::size_t at = IndexOf(key);
+    if (at < mEntries.size()) {
+        mEntries[at].second = std::move(value);
+        return;
+    }
+    Append(std::string(key), std::move(value));
 }
 
 const ParamMap::Value* ParamMap::Find(std::string_view key) const {
-    for (const Entry& e : mEntries)
-        if (e.first == key) return &e.second;
-    return nullptr;
+    const std::size_t at = IndexOf(key);
+    return at < mEntries.size() ? &mEntries[at].second : nullptr;
 }
 
 std::optional<std::string> ParamMap::GetString(std::string_view key) const {
@@ -46,16 +70,24 @@ std::optional<double> ParamMap::GetDouble(std::string_view key) const {
 }
 
 bool ParamMap::Remove(std::string_view key) {
-    const auto it = std::find_if(mEntries.begin(), mEntries.end(), [key](const Entry& e) { return e.first == key; });
-    if (it == mEntries.end()) return false;
-    mEntries.erase(it);
+    const std::size_t at = IndexOf(key);
+    if (at >= mEntries.size()) return false;
+    mEntries.erase(mEntries.begin() + static_cast<std::ptrdiff_t>(at));
+    RebuildIndex();
     return true;
+}
+
+void ParamMap::Clear() {
+    mEntries.clear();
+    mIndex.clear();
 }
 
 OrderedJson ParamMap::ToJsonValue() const {
     OrderedJson object = OrderedJson::object();
+    object.get_ref<OrderedJson::object_t&>().reserve(mEntries.size());
     for (const Entry& e : mEntries) {
-        std::visit([&](const auto& v) { object[e.first] = v; }, e.second);
+        // The keys are distinct, so each member is appended without a search.
+        std::visit([&](const auto& v) { JsonRecord::AppendMember(object, e.first, OrderedJson(v)); }, e.second);
     }
     return object;
 }
@@ -77,20 +109,21 @@ std::optional<ParamMap> ParamMap::FromJsonValue(const OrderedJson& object, std::
     if (!object.is_object()) return fail("the document: expected an object");
     ParamMap map;
     map.mEntries.reserve(object.size());
+    // A JSON object's members are distinct: each is appended without a search.
     for (const auto& [key, v] : object.items()) {
         if (v.is_string()) {
-            map.SetValue(key, Value(v.get<std::string>()));
+            map.Append(key, Value(v.get<std::string>()));
         } else if (v.is_boolean()) {
-            map.SetValue(key, Value(v.get<bool>()));
+            map.Append(key, Value(v.get<bool>()));
         } else if (v.is_number_integer() && !v.is_number_unsigned()) {
-            map.SetValue(key, Value(v.get<std::int64_t>()));
+            map.Append(key, Value(v.get<std::int64_t>()));
         } else if (v.is_number_unsigned()) {
             const auto u = v.get<std::uint64_t>();
             if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
                 return fail("member '" + key + "': integer out of the 64-bit range");
-            map.SetValue(key, Value(static_cast<std::int64_t>(u)));
+            map.Append(key, Value(static_cast<std::int64_t>(u)));
         } else if (v.is_number_float()) {
-            map.SetValue(key, Value(v.get<double>()));
+            map.Append(key, Value(v.get<double>()));
         } else {
             return fail("member '" + key + "': expected text, an integer, a boolean or a number");
         }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -61,7 +62,7 @@ public:
     /// Removes a key; false if it was absent.
     bool Remove(std::string_view key);
     /// Removes every entry.
-    void Clear() { mEntries.clear(); }
+    void Clear();
 
     /// Number of entries.
     std::size_t Size() const { return mEntries.size(); }
@@ -85,10 +86,23 @@ public:
     static std::optional<ParamMap> FromJsonValue(const OrderedJson& object, std::string* error = nullptr);
 
     /// Maps are equal when they hold the same entries in the same order.
-    bool operator==(const ParamMap&) const = default;
+    bool operator==(const ParamMap& other) const { return mEntries == other.mEntries; }
 
 private:
-    std::vector<Entry> mEntries;  // small maps: a linear search beats hashing
+    // Small maps are searched entry by entry (faster than hashing); from this size on a hash index
+    // keeps every lookup and insert constant, so a map built from a large document stays linear.
+    static constexpr std::size_t kIndexFrom = 32;
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
+
+    std::size_t IndexOf(std::string_view key) const;
+    void Append(std::string key, Value value);
+    void RebuildIndex();
+
+    std::vector<Entry> mEntries;
+    std::unordered_map<std::string, std::size_t, KeyHash, std::equal_to<>> mIndex;
 };
 
 }  // namespace engine

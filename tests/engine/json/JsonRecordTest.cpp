@@ -212,5 +212,69 @@ TEST(JsonRecordTest, WrittenRecordsReadBackEqual) {
     }
 }
 
+TEST(JsonRecordTest, ParsesAsTheLibraryDoesInOneLinearPass) {
+    // The same document through the engine's parser and the library's own: identical values, member
+    // order and the treatment of a repeated member (first place, last value), small and large objects.
+    std::string large = "{";
+    for (int i = 0; i < 5000; ++i) large += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":" + std::to_string(i);
+    large += ",\"k17\":\"again\",\"k4999\":[1,{\"x\":null}]}";
+    const char* cases[] = {
+        R"({"b":1,"a":[true,false,null,1.5,-2,18446744073709551615,"t\u00e9"],"b":{"z":{},"y":[]}})",
+        R"([{"a":1,"a":2,"a":3}, [[[]]], "", 0])",
+        R"("just text")",
+        R"(  42  )",
+    };
+    std::vector<std::string> docs(std::begin(cases), std::end(cases));
+    docs.push_back(large);
+    for (const std::string& doc : docs) {
+        const auto ours = JsonRecord::Parse(doc);
+        ASSERT_TRUE(ours.has_value()) << doc.substr(0, 60);
+        const OrderedJson theirs = OrderedJson::parse(doc);
+        EXPECT_EQ(ours->dump(), theirs.dump()) << doc.substr(0, 60);
+    }
+    const auto parsed = JsonRecord::Parse(large);
+    ASSERT_EQ(parsed->size(), 5000u);
+    EXPECT_EQ((*parsed)["k17"], "again");
+    EXPECT_EQ(parsed->begin().key(), "k0");
+}
+
+TEST(JsonRecordTest, RefusesTrailingTextAndNestingBeyondTheBound) {
+    struct Case {
+        std::string text;
+        bool ok;
+    };
+    const std::vector<Case> cases = {
+        {"{} {}", false},
+        {"[1,]", false},
+        {std::string(JsonRecord::MaxDepth, '[') + std::string(JsonRecord::MaxDepth, ']'), true},
+        {std::string(JsonRecord::MaxDepth + 1, '[') + std::string(JsonRecord::MaxDepth + 1, ']'), false},
+        {std::string(300000, '{'), false},
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        EXPECT_EQ(JsonRecord::Parse(c.text, &why).has_value(), c.ok) << c.text.substr(0, 20);
+        if (!c.ok) {
+            EXPECT_FALSE(why.empty());
+        }
+    }
+    std::string why;
+    JsonRecord::Parse(std::string(JsonRecord::MaxDepth + 1, '['), &why);
+    EXPECT_NE(why.find("nests deeper than"), std::string::npos) << why;
+}
+
+TEST(JsonRecordTest, NestingIsCountedOutsideStringsOnly) {
+    EXPECT_FALSE(JsonRecord::NestsDeeperThan(R"({"a":"[[[[[[[[[["})", 3));
+    EXPECT_FALSE(JsonRecord::NestsDeeperThan(R"({"a":"\"[[[[[["})", 3));
+    EXPECT_TRUE(JsonRecord::NestsDeeperThan("[[[[", 3));
+    EXPECT_FALSE(JsonRecord::NestsDeeperThan("[][][][]", 1));
+}
+
+TEST(JsonRecordTest, AppendMemberAddsWithoutASearch) {
+    OrderedJson object = OrderedJson::object();
+    JsonRecord::AppendMember(object, "b", 1);
+    JsonRecord::AppendMember(object, "a", "x");
+    EXPECT_EQ(JsonRecord::Dump(object), R"({"b":1,"a":"x"})");
+}
+
 }  // namespace
 }  // namespace engine

@@ -122,6 +122,43 @@ TEST_F(ParamMapTest, DeeplyNestedInputIsRefusedWithoutCrashing) {
     EXPECT_EQ(errors.size(), 1u);
 }
 
+TEST_F(ParamMapTest, ALargeMapFindsReplacesAndRemovesLikeASmallOne) {
+    // Past a few dozen entries the map looks keys up through an index; it must behave as before.
+    ParamMap map;
+    for (int i = 0; i < 500; ++i) map.Set("k" + std::to_string(i), i);
+    map.Set("k7", "seven");
+    EXPECT_EQ(map.Size(), 500u);
+    EXPECT_EQ(map.GetString("k7"), "seven");
+    EXPECT_EQ(map.Entries()[7].first, "k7") << "a replaced key keeps its place";
+    EXPECT_TRUE(map.Remove("k3"));
+    EXPECT_FALSE(map.Has("k3"));
+    EXPECT_EQ(map.GetInt("k499"), 499);
+    EXPECT_EQ(map.Entries()[3].first, "k4");
+    map.Set("k3", 3);
+    EXPECT_EQ(map.Entries().back().first, "k3");
+    ParamMap copy = map;
+    EXPECT_EQ(copy, map);
+    copy.Set("k0", 1);
+    EXPECT_EQ(copy.GetInt("k0"), 1);
+    EXPECT_EQ(map.GetInt("k0"), 0) << "a copy has its own index";
+    // Shrinking below the index size and growing again.
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : map) keys.push_back(key);
+    for (const std::string& key : keys)
+        if (key != "k499") {
+            EXPECT_TRUE(map.Remove(key)) << key;
+        }
+    EXPECT_EQ(map.Size(), 1u);
+    EXPECT_EQ(map.GetInt("k499"), 499);
+    map.Clear();
+    for (int i = 0; i < 40; ++i) map.Set("n" + std::to_string(i), i);
+    EXPECT_EQ(map.GetInt("n39"), 39);
+
+    const auto back = ParamMap::FromJson(map.ToJson());
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(*back, map);
+}
+
 TEST_F(ParamMapTest, EmptyMapIsAnEmptyObject) {
     ParamMap map;
     EXPECT_EQ(map.ToJson(), "{}");
