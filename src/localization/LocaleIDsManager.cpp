@@ -2,6 +2,7 @@
 
 #include "engine/json/JsonRecord.h"
 #include "engine/log/Log.h"
+#include "engine/resources/ResourceText.h"
 #include "engine/resources/Resources.h"
 #include "localization/VexTools.h"
 
@@ -20,12 +21,13 @@ bool Same(const std::string& a, const std::string& b) { return Lower(a) == Lower
 
 }  // namespace
 
-std::string LocaleIDsManager::RemoveLineBreaks(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text)
-        if (c != '\n' && c != '\r') out += c;
-    return out;
+std::string LocaleIDsManager::RemoveLineBreaks(std::string_view text) { return engine::ResourceText::RemoveLineBreaks(text); }
+
+LangIDsData LocaleIDsManager::ReadLanguageTable(std::string_view resourceText) {
+    const std::string json = RemoveLineBreaks(resourceText);
+    engine::Log::Info("got json loca:" + json);
+    auto table = engine::JsonRecord::FromJson<LangIDsData>(json, "LocaleIDsManager");
+    return table ? std::move(*table) : LangIDsData{};
 }
 
 const LangData* LocaleIDsManager::ChooseEntry(const std::vector<LangData>& table, const DeviceLocaleData& device) {
@@ -45,11 +47,7 @@ const LangData* LocaleIDsManager::ChooseEntry(const std::vector<LangData>& table
 
 void LocaleIDsManager::Init() {
     mLangIDs = {};
-    if (auto text = engine::Resources::LoadText(LANG_IDS_RESOURCE)) {
-        const std::string json = RemoveLineBreaks(*text);
-        engine::Log::Info("got json loca:" + json);
-        if (auto table = engine::JsonRecord::FromJson<LangIDsData>(json, "LocaleIDsManager")) mLangIDs = std::move(*table);
-    }
+    if (auto text = engine::Resources::LoadText(LANG_IDS_RESOURCE)) mLangIDs = ReadLanguageTable(*text);
 
     const vextools::VexTools::DeviceLanguageData device = vextools::VexTools::GetAndroidDeviceLanguageData();
     mDeviceLocaleData.LangCode = device.LangCode;

@@ -37,6 +37,9 @@ public:
     static const LangData* ChooseEntry(const std::vector<LangData>& table, const DeviceLocaleData& device);
     /// Text with every run of line breaks removed, as the resources are read.
     static std::string RemoveLineBreaks(std::string_view text);
+    /// The language table from its resource's text (line breaks removed, logged, parsed); empty
+    /// after one error line when it is malformed.
+    static LangIDsData ReadLanguageTable(std::string_view resourceText);
 
 private:
     bool CheckInited() const;

@@ -18,25 +18,49 @@ void LocalizationManager::Reset() {
 }
 
 void LocalizationManager::Init() {
+    // The choice and the file are made once per run; later calls find them in place.
+    if (sLoaded) return;
     const std::string fileName = Ids().GetLocalizationFileName();
     std::unordered_map<std::string, LocaValues> keys;
     if (fileName.empty()) {
         engine::Log::Error("[LocalizationManager] no language file was chosen; every text shows its key");
     } else if (auto text = engine::Resources::LoadText("loca/main/" + fileName)) {
-        const std::string json = LocaleIDsManager::RemoveLineBreaks(*text);
-        engine::Log::Info("got json loca:" + json);
-        if (auto file = engine::JsonRecord::FromJson<LocaFileData>(json, "LocalizationManager")) {
-            for (LocaValues& entry : file->Keys) {
-                // The first entry of a key wins.
-                keys.try_emplace(entry.key, std::move(entry));
-            }
-        }
+        ReadLanguageFile(*text, "loca/main/" + fileName, keys);
     }
     language_file_keys = std::move(keys);
     sLoaded = true;
     engine::Log::Info("[LocalizationManager inited] DeviceLangCode:" + Ids().GetDeviceLanguageCode() +
                       "; DeviceRegionCode:" + Ids().GetDeviceRegionCode() +
                       "; DeviceScriptCode:" + Ids().GetDeviceScriptCode() + "; LoadedFile:" + fileName);
+}
+
+bool LocalizationManager::ReadLanguageFile(std::string_view resourceText, std::string_view name,
+                                           std::unordered_map<std::string, LocaValues>& keys) {
+    keys.clear();
+    const std::string json = LocaleIDsManager::RemoveLineBreaks(resourceText);
+    engine::Log::Info("got json loca:" + json);
+    std::string why;
+    const auto value = engine::JsonRecord::Parse(json, &why);
+    if (!value) {
+        engine::JsonRecord::LogError("LocalizationManager", why);
+        return false;
+    }
+    // A file without its Keys would silently show every key; it is a content error of its own.
+    if (!value->is_object() || !value->contains("Keys")) {
+        engine::Log::Error("[LocalizationManager] " + std::string(name) + " has no Keys; every text shows its key");
+        return false;
+    }
+    LocaFileData file;
+    if (!engine::JsonRecord::ReadInto(*value, file, &why)) {
+        engine::JsonRecord::LogError("LocalizationManager", why);
+        return false;
+    }
+    keys.reserve(file.Keys.size());
+    for (LocaValues& entry : file.Keys) {
+        // The first entry of a key wins.
+        keys.try_emplace(entry.key, std::move(entry));
+    }
+    return true;
 }
 
 std::string LocalizationManager::GetLoca(const std::string& needKey) {

@@ -18,8 +18,13 @@ public:
     /// Prefix of the text of a key the file does not hold.
     static constexpr std::string_view KEY_NOT_FOUND = "key_not_found: ";
 
-    /// Chooses the language and loads its file.
+    /// Chooses the language and loads its file, once per run (later calls do nothing).
     static void Init();
+    /// Reads a language file's text (line breaks removed, logged, parsed) into `keys`, the first
+    /// entry of a key winning; false after one error line when it is malformed or has no Keys
+    /// (`name` names it in that line), `keys` then empty.
+    static bool ReadLanguageFile(std::string_view resourceText, std::string_view name,
+                                 std::unordered_map<std::string, LocaValues>& keys);
     /// The text for `needKey` (exact, case-sensitive), or "key_not_found: " + the key.
     static std::string GetLoca(const std::string& needKey);
     /// True once a language file has been loaded (or found missing).

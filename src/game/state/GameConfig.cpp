@@ -1,9 +1,8 @@
 #include "game/state/GameConfig.h"
 
-#include <regex>
-
 #include "engine/json/JsonRecord.h"
 #include "engine/log/Log.h"
+#include "engine/resources/ResourceText.h"
 #include "engine/resources/Resources.h"
 #include "game/state/CohortTypes.h"
 #include "game/state/GlobalGameData.h"
@@ -16,17 +15,16 @@ namespace {
 
 using G = GameConfig::ParamGroupTypes;
 
-std::string DropLineFeeds(const std::string& text) {
-    static const std::regex lineFeeds("\n+");
-    return std::regex_replace(text, lineFeeds, "");
-}
-
 }  // namespace
 
 std::optional<GameConfig> GameConfig::LoadCnfg() {
     std::string text;
     if (auto loaded = engine::Resources::LoadText(ResourcePath)) text = std::move(*loaded);
-    text = DropLineFeeds(text);
+    return FromDocumentText(text);
+}
+
+std::optional<GameConfig> GameConfig::FromDocumentText(std::string_view resourceText) {
+    const std::string text = engine::ResourceText::RemoveLineFeeds(resourceText);
     engine::Log::Info("got GameConfig.json:" + text);
     if (text.empty()) return std::nullopt;
     return CreateFromJSON(text);

@@ -201,6 +201,9 @@ public:
 
     /// Loads and parses the shipped document; none when it is missing, empty or malformed.
     static std::optional<GameConfig> LoadCnfg();
+    /// The document from the resource's text as LoadCnfg reads it: line feeds removed, the text
+    /// logged, then parsed; none when it is empty or malformed.
+    static std::optional<GameConfig> FromDocumentText(std::string_view resourceText);
     /// Parses a document; none (with an error line) when it is malformed.
     static std::optional<GameConfig> CreateFromJSON(std::string_view text);
     /// The groups open for testing (a B variant set), or the single entry not_in_cohort_group.

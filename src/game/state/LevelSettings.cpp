@@ -1,11 +1,11 @@
 #include "game/state/LevelSettings.h"
 
-#include <regex>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "engine/json/JsonRecord.h"
 #include "engine/log/Log.h"
+#include "engine/resources/ResourceText.h"
 #include "engine/resources/Resources.h"
 #include "game/state/GlobalGameData.h"
 
@@ -91,10 +91,13 @@ std::shared_ptr<const LevelSettings> LevelSettings::LoadBlock(int catalogueNumbe
         engine::Log::Error("[LevelSettings] " + path + ": the catalogue block is missing");
         return nullptr;
     }
-    static const std::regex lineFeeds("\n+");
-    auto block = createFromJSON(std::regex_replace(*text, lineFeeds, ""));
+    auto block = FromBlockText(*text);
     if (!block) return nullptr;
     return std::make_shared<const LevelSettings>(std::move(*block));
+}
+
+std::optional<LevelSettings> LevelSettings::FromBlockText(std::string_view resourceText) {
+    return createFromJSON(engine::ResourceText::RemoveLineFeeds(resourceText));
 }
 
 std::optional<LevelSettings> LevelSettings::createFromJSON(std::string_view text) {

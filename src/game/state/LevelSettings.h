@@ -28,6 +28,8 @@ public:
     static std::string GetSceneNameByLevel(int lvl);
     /// Parses a block; none (with an error line) when it is malformed.
     static std::optional<LevelSettings> createFromJSON(std::string_view text);
+    /// A block from its resource's text: line feeds removed, then parsed.
+    static std::optional<LevelSettings> FromBlockText(std::string_view resourceText);
 
     /// The catalogue number of an absolute level number with `maxLoopLevel` distinct levels
     /// (maxLoopLevel >= 1); `looped` tells whether the level lies beyond the first pass.
