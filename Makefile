@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 RELEASE := build/release
 ASAN := build/asan
 
-.PHONY: play test setup release asan bench clean play-report
+.PHONY: play test setup release asan bench fuzz clean play-report
 
 setup: .setup-done
 .setup-done: scripts/setup
@@ -24,6 +24,12 @@ asan: setup
 test: asan
 	cd $(ASAN) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --output-on-failure -j $(JOBS) --timeout 600
+
+# libFuzzer targets (clang, sanitizers, build/fuzz): each runs FUZZ_SECONDS (default 60) and prints
+# "fuzz NAME: N execs, K crashes".
+FUZZ_SECONDS ?= 60
+fuzz: setup
+	FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) bash scripts/fuzz
 
 bench: setup
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DQUARROW_TESTS=OFF >/dev/null

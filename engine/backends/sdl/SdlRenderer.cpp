@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 #include "engine/log/Log.h"
 #include "engine/render/Font.h"
@@ -339,10 +340,7 @@ const SdlRenderer::Texture* SdlRenderer::SpriteTexture(const Sprite& sprite, int
         it->second.lastUse = mFrame;
         return &it->second;
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(sprite.Data().data(), static_cast<int>(sprite.Data().size()));
-    SDL_Surface* s = nullptr;
-    if (rw) s = sprite.GetFormat() == Sprite::Format::Svg ? IMG_LoadSizedSVG_RW(rw, width, height) : IMG_LoadPNG_RW(rw);
-    if (rw) SDL_RWclose(rw);
+    SDL_Surface* s = Rasterise(sprite, width, height);
     Texture& e = mSprites[key];
     e.lastUse = mFrame;
     if (!s) {
@@ -1031,6 +1029,22 @@ void SdlRenderer::Evict() {
     for (auto it = mSpriteSizes.begin(); it != mSpriteSizes.end();) {
         it = it->second.frame < mFrame - kUnusedFrames ? mSpriteSizes.erase(it) : std::next(it);
     }
+}
+
+SDL_Surface* SdlRenderer::Rasterise(const Sprite& sprite, int width, int height) {
+    if (sprite.Data().size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(sprite.Data().data(), static_cast<int>(sprite.Data().size()));
+    if (!rw) return nullptr;
+    SDL_Surface* s = sprite.GetFormat() == Sprite::Format::Svg ? IMG_LoadSizedSVG_RW(rw, width, height) : IMG_LoadPNG_RW(rw);
+    SDL_RWclose(rw);
+    return s;
+}
+
+bool SdlRenderer::CanRasterise(const Sprite& sprite, int width, int height) {
+    SDL_Surface* s = Rasterise(sprite, std::clamp(width, 1, 8192), std::clamp(height, 1, 8192));
+    if (!s) return false;
+    SDL_FreeSurface(s);
+    return true;
 }
 
 }  // namespace engine

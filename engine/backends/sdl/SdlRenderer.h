@@ -13,6 +13,8 @@
 
 namespace engine {
 
+class Sprite;
+
 /// Draws draw lists with an SDL_Renderer: the window's renderer or the software renderer of the
 /// headless backend, so both show the same pixels. Keeps texture caches for rasterised SVGs, PNGs,
 /// rendered texts, polygon coverage and the focus-overlay gradient; unused entries are dropped
@@ -36,8 +38,13 @@ public:
     std::size_t CachedTextureCount() const;
     /// Drops every cached texture.
     void ClearCaches();
+    /// True when the picture decodes as drawing it would (an SVG rasterised at `width` × `height`,
+    /// a PNG at its own size); content checks and the fuzz targets use it.
+    static bool CanRasterise(const Sprite& sprite, int width, int height);
 
 private:
+    static SDL_Surface* Rasterise(const Sprite& sprite, int width, int height);
+
     struct Texture {
         SDL_Texture* texture = nullptr;
         int width = 0;
