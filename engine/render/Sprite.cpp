@@ -88,9 +88,12 @@ bool Sprite::ParseSvgSize(const std::string& svg, int& width, int& height) {
     } else if (!(hasW && hasH)) {
         return false;
     }
+    // Refused while still a float: a size past the int range (width="24e8") has no integer form.
+    constexpr float kLargest = 16384.0f;
+    if (!(w > 0 && h > 0 && w <= kLargest && h <= kLargest)) return false;
     width = static_cast<int>(std::ceil(w - 1e-3f));
     height = static_cast<int>(std::ceil(h - 1e-3f));
-    return width > 0 && height > 0 && width <= 16384 && height <= 16384;
+    return width > 0 && height > 0;
 }
 
 bool Sprite::ParsePngSize(const std::string& bytes, int& width, int& height) {

@@ -223,6 +223,12 @@ TEST(SpriteTest, SizeComesFromTheSvgRootOrThePngHeader) {
         EXPECT_EQ(w, c.w) << c.svg;
         EXPECT_EQ(h, c.h) << c.svg;
     }
+    // Too large for a picture, and far too large for an int: refused before any conversion.
+    for (const char* huge : {R"(<svg width="24e8" viewBox="0 0 128 128">)", R"(<svg height="1e30" width="5">)",
+                             R"(<svg width="16385" height="1">)", R"(<svg width="1" viewBox="0 0 1e-30 7e30">)"}) {
+        int w = 0, h = 0;
+        EXPECT_FALSE(Sprite::ParseSvgSize(huge, w, h)) << huge;
+    }
     Log::SetConsoleEnabled(false);
     EXPECT_EQ(Sprite::FromSvg("<svg width=\"10em\" height=\"3em\"></svg>"), nullptr);
     EXPECT_EQ(Sprite::FromSvg("not a picture"), nullptr);
