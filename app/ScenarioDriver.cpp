@@ -4,10 +4,14 @@
 #include <cmath>
 #include <cstdio>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "ScreenObjects.h"
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/io/Files.h"
 #include "engine/log/Log.h"
 #include "engine/time/Time.h"
 #include "engine/ui/UIQuery.h"
@@ -27,7 +31,11 @@ constexpr double kFrame = 1.0 / 60.0;
 ScenarioDriver::ScenarioDriver(HeadlessBackend& backend, std::string outDir, ScenarioHooks hooks, RunState state)
     : mBackend(backend), mOutDir(std::move(outDir)), mHooks(std::move(hooks)), mState(state) {
     // The first process starts a fresh file; processes after a restart add to it.
-    mEvents = std::fopen((mOutDir + "/events.jsonl").c_str(), mState.run == 0 ? "w" : "a");
+    // A regular file only, never through a link (the output folder is often inside the data folder).
+    std::string why;
+    const int fd = Files::OpenRegular(mOutDir + "/events.jsonl", O_WRONLY | O_CREAT | (mState.run == 0 ? O_TRUNC : O_APPEND), why);
+    mEvents = fd >= 0 ? ::fdopen(fd, mState.run == 0 ? "w" : "a") : nullptr;
+    if (fd >= 0 && !mEvents) ::close(fd);
     if (!mEvents) Log::Error("[ScenarioDriver] cannot write " + mOutDir + "/events.jsonl");
     mLogListener = Log::AddListener([this](const std::string& message, const std::string&, LogType) {
         if (mCollecting) mLogLines.push_back(message);

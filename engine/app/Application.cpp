@@ -10,6 +10,7 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/io/Files.h"
 #include "engine/log/Log.h"
 
 namespace engine {
@@ -86,6 +87,8 @@ bool IsValidUrl(std::string_view url) {
 std::string PersistentPathLocked(AppState& s, std::string& problem) {
     if (s.persistentPath.empty()) s.persistentPath = Application::DefaultPersistentDataPath();
     if (!s.persistentReady) {
+        // Files below the data folder are opened without following links and only when regular.
+        Files::SetDataFolder(s.persistentPath);
         std::error_code ec;
         fs::create_directories(s.persistentPath, ec);
         if (ec || !fs::is_directory(s.persistentPath, ec)) {
@@ -167,6 +170,7 @@ void Application::SetPersistentDataPath(std::string_view path) {
         std::lock_guard lock(s.mutex);
         s.persistentPath = path.empty() ? std::string() : MakeAbsolute(path);
         s.persistentReady = false;
+        Files::SetDataFolder(s.persistentPath);
         if (!CrashReporter::IsInstalled()) return;
         folder = PersistentPathLocked(s, problem) + "/crash_reports";
         version = s.version;
@@ -311,6 +315,7 @@ void Application::Reset() {
     s.platform = "Android";
     s.persistentPath.clear();
     s.persistentReady = false;
+    Files::SetDataFolder("");
     s.dataPath.clear();
     s.openedUrls.clear();
     s.urlHandler = nullptr;

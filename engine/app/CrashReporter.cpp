@@ -7,14 +7,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <system_error>
 
+#include "engine/io/Files.h"
 #include "engine/log/Log.h"
 
 namespace engine {
@@ -119,7 +120,8 @@ void OnFatalSignal(int sig, siginfo_t* info, void*) {
         path.Add("_");
         path.AddSigned(pid);
         path.Add(".txt");
-        const int fd = ::open(path.data, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        // A new file of its own, never through a link planted under the name.
+        const int fd = ::open(path.data, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0) {
             // The calendar helpers of DateTime are plain integer arithmetic.
             const DateTime t(ticks, DateTimeKind::Utc);
@@ -165,16 +167,23 @@ void OnFatalSignal(int sig, siginfo_t* info, void*) {
     ::raise(sig);
 }
 
-std::string ReadReport(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::string text;
+// Reads at most kMaxReportBytes of a report, opened only as a regular file and not through a link
+// (a link named like a report could otherwise send any file of the machine to the analytics service).
+bool ReadReport(const fs::path& file, std::string& text) {
+    text.clear();
+    std::string why;
+    const int fd = Files::OpenRegular(file.string(), O_RDONLY, why);
+    if (fd < 0) return false;
     char buf[8192];
-    while (in && text.size() < kMaxReportBytes) {
-        in.read(buf, sizeof buf);
-        text.append(buf, static_cast<std::size_t>(in.gcount()));
+    while (text.size() < kMaxReportBytes) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        text.append(buf, static_cast<std::size_t>(n));
     }
+    ::close(fd);
     if (text.size() > kMaxReportBytes) text.resize(kMaxReportBytes);
-    return text;
+    return true;
 }
 
 }  // namespace
@@ -250,10 +259,10 @@ std::vector<CrashReport> CrashReporter::List(const std::string& folder) {
     if (ec) return reports;  // no folder: no reports
     for (const fs::directory_entry& entry : it) {
         const std::string name = entry.path().filename().string();
-        if (!IsReportName(name) || !entry.is_regular_file(ec)) continue;
+        if (!IsReportName(name) || !entry.is_regular_file(ec) || entry.is_symlink(ec)) continue;
         CrashReport report;
         report.Name = name;
-        report.Text = ReadReport(entry.path());
+        if (!ReadReport(entry.path(), report.Text)) continue;
         std::optional<DateTime> time;
         const auto line = report.Text.find("\nticks: ");
         if (line != std::string::npos) {

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 
 #include <fcntl.h>
@@ -69,11 +70,70 @@ bool SyncFolder(const std::string& dir, int& err) {
 
 std::atomic<unsigned> gTempCounter{0};
 
+std::mutex gDataFolderMutex;
+std::string gDataFolder;  // lexically normal, absolute, without a trailing slash
+
+std::string Normal(const std::string& path) {
+    std::error_code ec;
+    fs::path p = fs::absolute(fs::path(path), ec);
+    if (ec) p = fs::path(path);
+    std::string out = p.lexically_normal().string();
+    while (out.size() > 1 && out.back() == '/') out.pop_back();
+    return out;
+}
+
+std::string DataFolder() {
+    std::lock_guard lock(gDataFolderMutex);
+    return gDataFolder;
+}
+
+// Below the data folder: the first folder between it and `path` that is a symbolic link (or not a
+// folder at all), or "" when there is none. The data folder itself may be a link.
+std::string LinkBelowDataFolder(const std::string& path, std::string& folder) {
+    folder = DataFolder();
+    if (folder.empty()) return {};
+    const std::string normal = Normal(path);
+    if (normal.size() <= folder.size() || normal.compare(0, folder.size(), folder) != 0 || normal[folder.size()] != '/')
+        return {};
+    std::size_t at = folder.size();
+    for (;;) {
+        const std::size_t next = normal.find('/', at + 1);
+        if (next == std::string::npos) return {};  // the last part is the file itself
+        const std::string part = normal.substr(0, next);
+        struct stat st {};
+        if (::lstat(part.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) return part;
+        at = next;
+    }
+}
+
 }  // namespace
+
+void Files::SetDataFolder(const std::string& folder) {
+    const std::string normal = folder.empty() ? std::string() : Normal(folder);
+    std::lock_guard lock(gDataFolderMutex);
+    gDataFolder = normal;
+}
+
+std::string Files::LinkOnTheWay(const std::string& path) {
+    std::string folder;
+    return LinkBelowDataFolder(path, folder);
+}
+
+bool Files::IsInDataFolder(const std::string& path) {
+    const std::string folder = DataFolder();
+    if (folder.empty()) return false;
+    const std::string normal = Normal(path);
+    return normal.size() > folder.size() && normal.compare(0, folder.size(), folder) == 0 && normal[folder.size()] == '/';
+}
 
 bool Files::CreateDirectories(const std::string& path) {
     if (path.empty()) {
         LogFailure("CreateDirectories", path, "empty path");
+        return false;
+    }
+    std::string folder;
+    if (const std::string link = LinkBelowDataFolder(path + "/.", folder); !link.empty()) {
+        LogFailure("CreateDirectories", path, "'" + link + "' in the data folder is not a folder (a link?)");
         return false;
     }
     std::error_code ec;
@@ -151,6 +211,12 @@ bool Files::DeleteTree(const std::string& dir) {
 
 bool Files::ReadAll(const std::string& path, std::string& out) {
     out.clear();
+    if (IsInDataFolder(path)) {
+        std::string why;
+        if (ReadRegular(path, out, why)) return true;
+        LogFailure("ReadAll", path, why);
+        return false;
+    }
     const int fd = OpenRetry(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         LogFailure("ReadAll", path, ErrnoText(errno));
@@ -186,6 +252,20 @@ bool Files::WriteAtomic(const std::string& path, std::string_view data) {
     }
     const std::string dir = target.has_parent_path() ? target.parent_path().string() : std::string(".");
     const std::string base = target.filename().string();
+    std::string dataFolder;
+    if (const std::string link = LinkBelowDataFolder(path, dataFolder); !link.empty()) {
+        LogFailure("WriteAtomic", path, "'" + link + "' in the data folder is not a folder (a link?)");
+        return false;
+    }
+    // rename() replaces a link at the target itself and never writes through it; a folder or FIFO in
+    // the file's place is refused.
+    if (IsInDataFolder(path) && IsOccupiedByNonRegular(path)) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0 && !S_ISLNK(st.st_mode)) {
+            LogFailure("WriteAtomic", path, "is not a regular file");
+            return false;
+        }
+    }
 
     // The temporary lives beside the target so the rename never crosses file systems.
     std::string temp;
@@ -242,6 +322,11 @@ std::int64_t Files::FileSize(const std::string& path) {
 }
 
 int Files::OpenRegular(const std::string& path, int flags, std::string& why, int mode) {
+    std::string folder;
+    if (const std::string link = LinkBelowDataFolder(path, folder); !link.empty()) {
+        why = "lies under '" + link + "', which is not a folder (a link?)";
+        return -1;
+    }
     // O_NONBLOCK keeps the open itself from waiting on a FIFO; regular files ignore it.
     const int fd = OpenRetry(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, static_cast<mode_t>(mode));
     if (fd < 0) {

@@ -32,6 +32,17 @@ public:
     /// Size of a regular file in bytes, or -1 with an error line.
     static std::int64_t FileSize(const std::string& path);
 
+    /// Names the persistent data folder (the application does). Below it every file is opened
+    /// without following a symbolic link (in any folder below the data folder either) and only
+    /// when it is a regular file: ReadAll, WriteAtomic, CreateDirectories and OpenRegular refuse
+    /// what would lead elsewhere or block. An empty folder switches this off.
+    static void SetDataFolder(const std::string& folder);
+    /// True when `path` lies below the data folder.
+    static bool IsInDataFolder(const std::string& path);
+    /// For a path below the data folder: the first folder on the way to it that is a symbolic link
+    /// or not a folder, or "" when there is none (or the path lies elsewhere).
+    static std::string LinkOnTheWay(const std::string& path);
+
     /// Opens a file of the persistent data folder with open(2) `flags`: never through a symbolic
     /// link and only when it is a regular file (a FIFO would block for ever, a device or a link could
     /// lead outside the folder). Returns the descriptor (close-on-exec, blocking), or -1 with a

@@ -1,11 +1,16 @@
 #include "engine/log/Log.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdio>
 #include <memory>
 #include <mutex>
 #include <utility>
 #include <vector>
+
+#include "engine/io/Files.h"
 
 namespace engine {
 
@@ -111,7 +116,13 @@ bool Log::SetFileSink(const std::string& path) {
         s.file = nullptr;
     }
     if (path.empty()) return true;
-    s.file = std::fopen(path.c_str(), "a");
+    // Opened as a regular file only and never through a link: a FIFO would hold the game, a link
+    // would write elsewhere.
+    std::string why;
+    const int fd = Files::OpenRegular(path, O_WRONLY | O_CREAT | O_APPEND, why, 0644);
+    if (fd < 0) return false;
+    s.file = ::fdopen(fd, "a");
+    if (!s.file) ::close(fd);
     return s.file != nullptr;
 }
 

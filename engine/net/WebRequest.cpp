@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/io/Files.h"
 #include "engine/log/Log.h"
 #include "engine/net/WebRequestManager.h"
 
@@ -147,6 +148,11 @@ void WebRequest::NoteContentLength(std::int64_t length) { mContentLength = lengt
 bool WebRequest::OpenFileSink() {
     if (mFilePath.empty()) {
         mSinkError = "no target file given";
+        return false;
+    }
+    // A link planted on the way would take the download out of the data folder.
+    if (const std::string link = Files::LinkOnTheWay(mFilePath); !link.empty()) {
+        mSinkError = "'" + link + "' on the way to '" + mFilePath + "' is not a folder (a link?)";
         return false;
     }
     std::string pattern = mFilePath + ".part-XXXXXX";

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "engine/io/Files.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/detail/PrefsStore.h"
 
@@ -121,6 +122,20 @@ bool PlayerPrefs::Open(const std::string& filePath) {
         return false;
     }
 
+    // The store and its side files are opened only as regular files, never through a link: a link or
+    // a FIFO in their place (a FIFO would hold the game, a link would write elsewhere) is set aside.
+    // A folder stays where it is, and the store then lives in memory.
+    for (const std::string& file : {filePath, filePath + "-wal", filePath + "-shm", filePath + "-journal"}) {
+        if (!Files::IsOccupiedByNonRegular(file) || fs::is_directory(fs::symlink_status(file))) continue;
+        std::string movedTo, moveError;
+        if (!SetAside(file, movedTo, moveError)) {
+            Log::Error("[PlayerPrefs] '" + file + "' is not a regular file and cannot be moved aside (" + moveError +
+                       "); preferences stay in memory only");
+            return false;
+        }
+        Log::Warning("[PlayerPrefs] '" + file + "' was not a regular file; moved to '" + movedTo + "'");
+    }
+
     std::map<std::string, PrefValue> loaded;
     std::string error;
     PrefsStore::OpenResult result = s.store.Open(filePath, loaded, error);
@@ -180,6 +195,13 @@ std::string PlayerPrefs::GetString(const std::string& key, const std::string& de
 }
 
 bool PlayerPrefs::HasKey(const std::string& key) { return State().view.count(key) != 0; }
+
+std::optional<PrefType> PlayerPrefs::TypeOf(const std::string& key) {
+    const PrefsState& s = State();
+    const auto it = s.view.find(key);
+    if (it == s.view.end()) return std::nullopt;
+    return PrefTypeOf(it->second);
+}
 
 void PlayerPrefs::DeleteKey(const std::string& key) {
     PrefsState& s = State();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,8 @@ public:
     static std::string GetString(const std::string& key, const std::string& def = "");
     /// True if the key holds a value of any type.
     static bool HasKey(const std::string& key);
+    /// The type the key's value was written as, or none when the key is absent.
+    static std::optional<PrefType> TypeOf(const std::string& key);
     /// Removes one key.
     static void DeleteKey(const std::string& key);
     /// Removes every key.

@@ -107,7 +107,7 @@ PrefsStore::OpenResult PrefsStore::Open(const std::string& path, std::map<std::s
                                         std::string& error) {
     Close();
     loaded.clear();
-    int rc = sqlite3_open_v2(path.c_str(), &mDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &mDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (rc != SQLITE_OK) return Fail(rc, "cannot open", error);
     sqlite3_extended_result_codes(mDb, 1);
     sqlite3_busy_timeout(mDb, kBusyTimeoutMs);

@@ -272,6 +272,8 @@ TEST_F(ApplicationTest, ReportsAreListedOldestFirstAndRemovedSafely) {
     fs::last_write_time(folder / "crash_200_3.txt", fs::file_time_type::clock::now());
     std::ofstream(folder / "notes.txt") << "not a report";
     std::ofstream(root / "crash_1_1.txt") << "outside the folder";
+    // A link named like a report would send any file of the machine: it is not a report.
+    fs::create_symlink(root / "crash_1_1.txt", folder / "crash_400_4.txt");
 
     const auto reports = Application::CrashReports();
     ASSERT_EQ(reports.size(), 3u);
@@ -293,6 +295,7 @@ TEST_F(ApplicationTest, ReportsAreListedOldestFirstAndRemovedSafely) {
 
     EXPECT_EQ(Application::RemoveAllCrashReports(), 3);
     EXPECT_TRUE(Application::CrashReports().empty());
+    EXPECT_TRUE(fs::exists(root / "crash_1_1.txt"));
     EXPECT_TRUE(fs::exists(folder / "notes.txt"));
 }
 

@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -263,6 +265,55 @@ TEST_F(FilesTest, SigkillDuringWriteAtomicLeavesOldOrCompleteNewContent) {
             }
         }
     }
+}
+
+TEST_F(FilesTest, BelowTheDataFolderNoLinkIsFollowedAndOnlyRegularFilesAreOpened) {
+    fs::create_directories(P("outside"));
+    Write(P("outside/secret.txt"), "secret");
+    fs::create_directories(P("data/real"));
+    Write(P("data/real/file.txt"), "ours");
+    fs::create_symlink(P("outside"), P("data/linked"));           // a folder that leads elsewhere
+    fs::create_symlink(P("outside/secret.txt"), P("data/file.lnk"));  // a file that does
+    ASSERT_EQ(::mkfifo(P("data/pipe").c_str(), 0600), 0);            // a file that would block
+    Files::SetDataFolder(P("data"));
+
+    std::string out;
+    EXPECT_TRUE(Files::ReadAll(P("data/real/file.txt"), out));
+    EXPECT_EQ(out, "ours");
+    struct Case {
+        const char* what;
+        std::string path;
+    };
+    const std::vector<Case> refused = {
+        {"through a folder link", P("data/linked/secret.txt")},
+        {"a file link", P("data/file.lnk")},
+        {"a FIFO (without waiting)", P("data/pipe")},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.what);
+        mErrors = 0;
+        EXPECT_FALSE(Files::ReadAll(c.path, out));
+        EXPECT_EQ(mErrors, 1);
+        std::string why;
+        EXPECT_LT(Files::OpenRegular(c.path, O_RDONLY, why), 0);
+        EXPECT_FALSE(why.empty());
+    }
+    EXPECT_FALSE(Files::WriteAtomic(P("data/linked/new.txt"), "x"));
+    EXPECT_FALSE(Files::CreateDirectories(P("data/linked/deeper")));
+    EXPECT_FALSE(fs::exists(P("outside/new.txt")));
+    EXPECT_FALSE(fs::exists(P("outside/deeper")));
+    EXPECT_EQ(Files::LinkOnTheWay(P("data/linked/x/y.txt")), P("data/linked"));
+    EXPECT_EQ(Files::LinkOnTheWay(P("data/real/y.txt")), "");
+    // Writing over a link replaces the link, never the file it points at.
+    EXPECT_TRUE(Files::WriteAtomic(P("data/file.lnk"), "new"));
+    EXPECT_EQ(Read(P("outside/secret.txt")), "secret");
+    // Elsewhere links are followed as before, and the folder itself may be one.
+    EXPECT_TRUE(Files::ReadAll(P("outside/secret.txt"), out));
+    fs::create_symlink(P("data"), P("data-link"));
+    Files::SetDataFolder(P("data-link"));
+    EXPECT_TRUE(Files::ReadAll(P("data-link/real/file.txt"), out));
+    Files::SetDataFolder("");
+    EXPECT_TRUE(Files::ReadAll(P("data/linked/secret.txt"), out));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include <sqlite3.h>
 #include <sys/wait.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/io/Files.h"
@@ -345,6 +346,35 @@ TEST_F(PlayerPrefsTest, DamagedStoreIsSetAsideAndANewOneStarts) {
         PlayerPrefs::Close();
     }
     EXPECT_EQ(CorruptCopies().size(), cases.size());
+}
+
+TEST_F(PlayerPrefsTest, ALinkOrAFifoInTheStoresPlaceIsSetAsideNeverFollowed) {
+    const std::string target = Store("elsewhere.db");
+    {
+        ASSERT_TRUE(PlayerPrefs::Open(target));
+        PlayerPrefs::SetString("theirs", "kept");
+        ASSERT_TRUE(PlayerPrefs::Save());
+        PlayerPrefs::Close();
+    }
+    for (const char* kind : {"link", "fifo"}) {
+        SCOPED_TRACE(kind);
+        const std::string path = Store(std::string(kind) + ".db");
+        if (std::string(kind) == "link") {
+            fs::create_symlink(target, path);
+        } else {
+            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        }
+        ASSERT_TRUE(PlayerPrefs::Open(path)) << "a new store begins (a FIFO would block the open for ever)";
+        EXPECT_FALSE(PlayerPrefs::HasKey("theirs"));
+        PlayerPrefs::SetString("ours", "1");
+        ASSERT_TRUE(PlayerPrefs::Save());
+        PlayerPrefs::Close();
+        EXPECT_TRUE(fs::exists(fs::symlink_status(path + ".corrupt-1")));
+    }
+    ASSERT_TRUE(PlayerPrefs::Open(target));
+    EXPECT_EQ(PlayerPrefs::GetString("theirs"), "kept");
+    EXPECT_FALSE(PlayerPrefs::HasKey("ours")) << "nothing was written through the link";
+    PlayerPrefs::Close();
 }
 
 TEST_F(PlayerPrefsTest, RowsOfUnknownTypeAreSkippedWithAWarning) {
