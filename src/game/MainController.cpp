@@ -66,7 +66,7 @@ void MainController::IncrementSession() {
     const engine::DateTime now = engine::DateTime::UtcNow();
     if ((now - lastUnfocusTime).TotalMinutes() < 30.0) return;
     const int count = GlobalGameData::SessionsCount();
-    engine::PlayerPrefs::SetInt("brenlow_sessions_counter", count + 1);
+    engine::PlayerPrefs::SetInt("brenlow_sessions_counter", GlobalGameData::SaturatingIncrement(count));
     engine::PlayerPrefs::Save();
     engine::Log::Info("new Session!!! SessionCounts:" + std::to_string(count));
     lastUnfocusTime = now;
@@ -199,11 +199,15 @@ engine::Routine MainController::LevelLoop() {
         if (!play) continue;
         mInLevel = true;
         play->StartGame([result](Results r) { *result = r; }, [] {});
-        engine::PlayerPrefs::SetInt("savedata_gameplay_showed", 1);
-        engine::PlayerPrefs::Save();
-        if (auto entry = GlobalGameData::LevelDifficulty())
-            GameEventsAnalyticsManager::SendEvent__level_start(entry->lvl, GlobalGameData::PlayedLevelsCount(),
-                                                               GlobalGameData::CurrentLevelLoop(), entry->GetSceneName());
+        // A level whose scene could not be loaded is not shown: its popup's retry is the next pass,
+        // and the level is reported when it is really played.
+        if (!play->LoadFailed()) {
+            engine::PlayerPrefs::SetInt("savedata_gameplay_showed", 1);
+            engine::PlayerPrefs::Save();
+            if (auto entry = GlobalGameData::LevelDifficulty())
+                GameEventsAnalyticsManager::SendEvent__level_start(entry->lvl, GlobalGameData::PlayedLevelsCount(),
+                                                                   GlobalGameData::CurrentLevelLoop(), entry->GetSceneName());
+        }
 
         auto finished = [result] { return result->has_value(); };
         co_await WaitUntil(finished);

@@ -1,5 +1,9 @@
 #include "game/state/GameConfig.h"
 
+#include <cmath>
+#include <limits>
+#include <utility>
+
 #include "engine/json/JsonRecord.h"
 #include "engine/log/Log.h"
 #include "engine/resources/ResourceText.h"
@@ -102,14 +106,132 @@ std::string GameConfig::GroupName(ParamGroupTypes group) {
     return names[n];
 }
 
+namespace {
+
+constexpr int kDay = 86'400;
+constexpr int kLevels = 1'000'000;
+constexpr int kHints = 9'999;
+
+// The range of every integer value of the document. A field X and its variants X_B and X_C share the
+// range of X (a variant may also be -1, "not set"); the fields that exist only as variants (groups
+// only) are listed by their name without the suffix.
+struct Range {
+    std::string_view stem;
+    int min;
+    int max;
+};
+constexpr Range kRanges[] = {
+    {"RatePopupShowLevel", 0, kLevels},
+    {"RatePopupShowInFirstSession", 0, 1},
+    {"AdShowIntervalInterstitial", 0, kDay},
+    {"AdShowIntervalInterstitialByRewarded", 0, kDay},
+    {"BannerAdsShowAtLevel", 0, kLevels},
+    {"TutorEnabled", 0, 1},
+    {"LevelsConfig", 0, 1},
+    {"Timer", 0, kDay},
+    {"GDPRPopupShowOnFinishLevel1", 0, 1},
+    {"ATTContextScreenEnabled", 0, 1},
+    {"BannerAdNotActiveInFirsSession", 0, 1},
+    {"FreeHintEveryDay", 0, 1},
+    {"TutorForBonusLevel2Active", 0, 1},
+    {"TutorForBonusLevels_Active", 0, 1},
+    {"CohortAllTypes_UsersPercentage", 0, 100},
+    {"CohortMainParamsCount", 0, 100},
+    {"VibroSuccessMSec", 0, 10'000},
+    {"ConfigVersion", 0, std::numeric_limits<int>::max()},
+    {"MaxLoopLevel", 1, GameConfig::MaxLoopLevelLimit},
+    {"SoundsAndMusicActive", 0, 1},
+    {"RateUsPopupLogic", 0, 1},
+    {"Ads_AdaptiveBannerActive", 0, 1},
+    {"DLC_Active", 0, 1},
+    {"DLC_ScenesBeginLoadAtLevel", 0, GameConfig::MaxLoopLevelLimit},
+    {"DLC_ScenesToCache", 0, 100},
+    {"DLC_ScenesToCacheAfterDLCLevel", 0, 100},
+    // ParamsOnStart
+    {"bombSecs", 0, kDay},
+    {"tutorBombSecs", 0, kDay},
+    {"missClickPenalty", 0, kDay},
+    {"hintCount", 0, kHints},
+    {"rewardTime_standartMode", 0, kDay},
+    {"rewardHint_standartMode", 0, kHints},
+    {"rewardTime_bombMode", 0, kDay},
+    {"rewardHint_bombMode", 0, kHints},
+    {"LifeCount", 0, 1000},
+    {"NextLifeSecs", 0, kDay},
+    {"MaxLifeCount", 0, 1000},
+    // InterstitialsLevelStart
+    {"ADStartShowOnLevel_PauseResumeRestart", 0, kLevels},
+    {"ADStartShowOnLevel_GameNextLevel", 0, kLevels},
+    {"ADStartShowOnLevel_GameRestart", 0, kLevels},
+    {"ADStartShowOnLevel_StartLevelStart", 0, kLevels},
+    // ModesTime
+    {"standart_time", 0, kDay},
+    {"silhouette_time", 0, kDay},
+    {"bomb_time", 0, kDay},
+    // LockGameIfNoInternetFeature
+    {"Active", 0, 1},
+    {"StartAfterSeconds", 0, 10 * 366 * kDay},
+    {"AvailableLevelsCountPerSession", 0, kLevels},
+};
+
+const Range* RangeOf(std::string_view stem) {
+    for (const Range& r : kRanges)
+        if (r.stem == stem) return &r;
+    return nullptr;
+}
+
+// Walks the document's fields and keeps the first value outside its range.
+class RangeCheck {
+public:
+    RangeCheck(std::string prefix, std::string& error) : mPrefix(std::move(prefix)), mError(error) {}
+
+    void operator()(std::string_view name, int& value) {
+        if (!mError.empty()) return;
+        const bool variant = name.size() > 2 && (name.ends_with("_B") || name.ends_with("_C"));
+        const Range* range = RangeOf(variant ? name.substr(0, name.size() - 2) : name);
+        if (!range) {
+            mError = mPrefix + std::string(name) + " has no range";
+            return;
+        }
+        if (variant && value == -1) return;
+        if (value >= range->min && value <= range->max) return;
+        mError = mPrefix + std::string(name) + " is " + std::to_string(value) + ", it must " +
+                 (variant ? "be -1 (not set) or " : "") + "lie between " + std::to_string(range->min) + " and " +
+                 std::to_string(range->max);
+    }
+    void operator()(std::string_view name, float& value) {
+        if (mError.empty() && !std::isfinite(value)) mError = mPrefix + std::string(name) + " is not a finite number";
+    }
+    template <class Section>
+    void operator()(std::string_view name, Section& section) {
+        if (!mError.empty()) return;
+        RangeCheck nested(mPrefix + std::string(name) + ".", mError);
+        section.Fields(nested);
+    }
+
+private:
+    std::string mPrefix;
+    std::string& mError;
+};
+
+}  // namespace
+
 std::string GameConfig::Validate() const {
     const std::string where = std::string(ResourcePath) + ": ";
-    if (MaxLoopLevel < 1) return where + "MaxLoopLevel is " + std::to_string(MaxLoopLevel) + ", it must be at least 1";
-    if (CohortMainParamsCount < 1)
-        return where + "CohortMainParamsCount is " + std::to_string(CohortMainParamsCount) + ", it must be at least 1";
-    if (CohortAllTypes_UsersPercentage < 0 || CohortAllTypes_UsersPercentage > 100)
-        return where + "CohortAllTypes_UsersPercentage is " + std::to_string(CohortAllTypes_UsersPercentage) +
-               ", it must lie between 0 and 100";
+    std::string error;
+    GameConfig fields = *this;  // the field list hands out references; the copy keeps this one const
+    RangeCheck check({}, error);
+    fields.Fields(check);
+    if (!error.empty()) return where + error;
+    // A count of cohort values is needed only when players are drawn into tests.
+    if (CohortAllTypes_UsersPercentage >= 1 && CohortMainParamsCount < 1)
+        return where + "CohortMainParamsCount is " + std::to_string(CohortMainParamsCount) +
+               ", it must be at least 1 while CohortAllTypes_UsersPercentage is " +
+               std::to_string(CohortAllTypes_UsersPercentage);
+    // Level 1 ships with the game; downloading can begin at level 2 at the earliest.
+    if (DLC_Active == 1 && DLC_ScenesBeginLoadAtLevel < 2)
+        return where + "DLC_ScenesBeginLoadAtLevel is " + std::to_string(DLC_ScenesBeginLoadAtLevel) +
+               ", it must be at least 2 while DLC_Active is 1";
     return {};
 }
 

@@ -212,7 +212,11 @@ public:
     static void SetParamsGroupForCohort(ParamGroupTypes group);
     /// The enum name of a group ("" for a number outside the enum).
     static std::string GroupName(ParamGroupTypes group);
-    /// One line naming the first thing that makes the document unusable, or "" when it is usable.
+    /// The most distinct levels a catalogue may hold (the start walks every one of them).
+    static constexpr int MaxLoopLevelLimit = 10'000;
+
+    /// One line naming the first value outside its range (every value has one) or the first rule the
+    /// document breaks, or "" when it is usable.
     std::string Validate() const;
 
     /// The cohort rule: `base` unless `group` is selected and the player's cohort variant is set.

@@ -1,6 +1,7 @@
 #include "game/state/GlobalGameData.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/app/Application.h"
 #include "engine/log/Log.h"
@@ -199,9 +200,10 @@ void GlobalGameData::SetVibroEnabled(bool value) {
 int GlobalGameData::SessionsCount() { return PlayerPrefs::GetInt(kSessionsCounter, 0); }
 int GlobalGameData::PlayedLevelsCount() { return PlayerPrefs::GetInt(kPlayedLevelsCount, 0); }
 void GlobalGameData::IncrementPlayedLevelsCount() {
-    PlayerPrefs::SetInt(kPlayedLevelsCount, PlayedLevelsCount() + 1);
+    PlayerPrefs::SetInt(kPlayedLevelsCount, SaturatingIncrement(PlayedLevelsCount()));
     PlayerPrefs::Save();
 }
+int GlobalGameData::SaturatingIncrement(int count) { return count < std::numeric_limits<int>::max() ? count + 1 : count; }
 bool GlobalGameData::IsInstallSession() {
     State& s = S();
     if (s.s_instalSession == -1) s.s_instalSession = PlayerPrefs::GetString(kAppVer, "0.0") == "0.0" ? 1 : 0;
@@ -215,13 +217,13 @@ bool GlobalGameData::Inited() { return S().inited; }
 int GlobalGameData::Level() { return S().level; }
 void GlobalGameData::SetLevel(int value) {
     State& s = S();
-    const int next = value < 1 ? 1 : value;
+    const int next = value < 1 ? 1 : (value > MaxLevelNumber ? MaxLevelNumber : value);
     if (next == s.level) return;
     s.level = next;
     s.levelDifficulty = LevelSettings::GetLevel(s.level);
     OnLevelChangedEvent.Invoke(s.level);
 }
-void GlobalGameData::LevelIncrease() { SetLevel(Level() + 1); }
+void GlobalGameData::LevelIncrease() { SetLevel(Level() < MaxLevelNumber ? Level() + 1 : MaxLevelNumber); }
 std::shared_ptr<const LevelDiff> GlobalGameData::LevelDifficulty() { return S().levelDifficulty; }
 int GlobalGameData::CurrentLevelLoop() {
     const int m = MaxLoopLevel();
@@ -253,7 +255,7 @@ void GlobalGameData::SetBoosterHintCount(int value) {
 void GlobalGameData::DecreaseBoosterHint() {
     if (BoosterHintCount() > 0) SetBoosterHintCount(BoosterHintCount() - 1);
 }
-void GlobalGameData::IncreaseBoosterHint() { SetBoosterHintCount(BoosterHintCount() + 1); }
+void GlobalGameData::IncreaseBoosterHint() { SetBoosterHintCount(SaturatingIncrement(BoosterHintCount())); }
 
 // --- life cycle ---
 
@@ -267,15 +269,18 @@ engine::Routine GlobalGameData::InitRoutine(std::function<void()> completeCallba
     GlobalGameData::IsInstallSession();
     engine::Log::Info("[GlobalGameData::Init] cfg loaded ver:" + std::to_string(GlobalGameData::cfg() ? GlobalGameData::cfg()->ConfigVersion : 0));
     const int configVersion = GlobalGameData::cfg() ? GlobalGameData::cfg()->ConfigVersion : 0;
+    // A refused configuration changes nothing that is stored: no cohort drawn with defaults, no
+    // version written, no install date begun. The start refuses the level loop and says why.
+    const bool usable = GlobalGameData::ConfigError().empty();
 
     const std::string nowText = std::to_string(engine::Clock::UtcNowTicks());
-    if (!PlayerPrefs::HasKey(kColdLaunchDate)) {
+    if (usable && !PlayerPrefs::HasKey(kColdLaunchDate)) {
         PlayerPrefs::SetString(kColdLaunchDate, nowText);
         PlayerPrefs::Save();
     }
     if (auto stored = engine::DateTime::ParseTicks(PlayerPrefs::GetString(kColdLaunchDate, ""))) {
         s.s_ColdLaunchDate = *stored;
-    } else {
+    } else if (usable) {
         // Only outside tampering writes such a value; the install date restarts now rather than
         // leaving the connectivity lock to read garbage.
         engine::Log::Warning("[GlobalGameData::Init] stored cold launch date is not a decimal tick count; replaced by now");
@@ -284,19 +289,22 @@ engine::Routine GlobalGameData::InitRoutine(std::function<void()> completeCallba
         s.s_ColdLaunchDate = engine::DateTime::UtcNow();
     }
 
-    const bool versionChanged = PlayerPrefs::GetString(kAppVer, "0.0") != engine::Application::Version() ||
-                                PlayerPrefs::GetInt(kConfigVer, 0) != configVersion;
-    GlobalGameData::initCohort(versionChanged);
-    PlayerPrefs::SetString(kAppVer, engine::Application::Version());
-    PlayerPrefs::SetInt(kConfigVer, configVersion);
-    PlayerPrefs::Save();
+    if (usable) {
+        const bool versionChanged = PlayerPrefs::GetString(kAppVer, "0.0") != engine::Application::Version() ||
+                                    PlayerPrefs::GetInt(kConfigVer, 0) != configVersion;
+        GlobalGameData::initCohort(versionChanged);
+        PlayerPrefs::SetString(kAppVer, engine::Application::Version());
+        PlayerPrefs::SetInt(kConfigVer, configVersion);
+        PlayerPrefs::Save();
+    } else {
+        GlobalGameData::initCohort(false);  // reads the stored assignment, writes nothing
+    }
 
     const GameConfig* config = GlobalGameData::cfg();
     if (GlobalGameData::Level() == 1 && GlobalGameData::BoosterHintCount() == -1)
         GlobalGameData::SetBoosterHintCount(config ? config->ParamsOnStart.GethintCount() : 0);
 
     // An unusable configuration has been reported once; the catalogue is not walked with it.
-    const bool usable = GlobalGameData::ConfigError().empty();
     if (usable) {
         GlobalGameData::InitSceneName_Level_Dict();
         std::string catalogueError = LevelSettings::ValidateCatalogue(GlobalGameData::MaxLoopLevel());
@@ -315,7 +323,20 @@ engine::Routine GlobalGameData::InitRoutine(std::function<void()> completeCallba
 void GlobalGameData::getSavedData() {
     if (!PlayerPrefs::HasKey(kLevel)) return;
     CurrentGameState = static_cast<GameStates>(PlayerPrefs::GetInt(kGameState, 0));
-    const int stored = PlayerPrefs::GetInt(kLevel, 0);
+    int stored = PlayerPrefs::GetInt(kLevel, 0);
+    if (const auto type = PlayerPrefs::TypeOf(kLevel); type != engine::PrefType::Int) {
+        // Only outside tampering writes that; it reads as no level, so play resumes at level 1.
+        engine::Log::Warning(std::string("[GlobalGameData::getSavedData] the stored level is a ") +
+                             engine::PrefTypeName(type.value_or(engine::PrefType::String)) +
+                             ", not a number; play resumes at level 1");
+        CurrentGameState = GameStates::Other;
+        return;
+    }
+    if (stored > MaxLevelNumber) {
+        engine::Log::Warning("[GlobalGameData::getSavedData] the stored level " + std::to_string(stored) +
+                             " lies past the last level number; play resumes at level " + std::to_string(MaxLevelNumber));
+        stored = MaxLevelNumber;
+    }
     SetLevel(stored >= 2 ? stored : 1);
     if (stored <= 0) {
         engine::Log::Info("[GlobalGameData::getSavedData] saved level:" + std::to_string(stored) + "!!!");
@@ -326,12 +347,20 @@ void GlobalGameData::getSavedData() {
         RestoreGameMode = true;
         CurrentGameState = GameStates::Other;
     }
-    SetBoosterHintCount(PlayerPrefs::GetInt(kHints, 0));
+    int hints = PlayerPrefs::GetInt(kHints, 0);
+    if (hints < 0 || hints > MaxBoosterHints) {
+        const int clamped = hints < 0 ? 0 : MaxBoosterHints;
+        engine::Log::Warning("[GlobalGameData::getSavedData] the stored hint count " + std::to_string(hints) +
+                             " lies outside 0.." + std::to_string(MaxBoosterHints) + "; " + std::to_string(clamped) +
+                             " is used");
+        hints = clamped;
+    }
+    SetBoosterHintCount(hints);
 }
 
 void GlobalGameData::SaveDataFinishScreen() {
     PlayerPrefs::SetInt(kGameState, static_cast<int>(CurrentGameState));
-    PlayerPrefs::SetInt(kLevel, Level() + 1);
+    PlayerPrefs::SetInt(kLevel, Level() < MaxLevelNumber ? Level() + 1 : MaxLevelNumber);
     PlayerPrefs::SetInt(kHints, BoosterHintCount());
     PlayerPrefs::Save();
 }

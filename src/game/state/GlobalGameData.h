@@ -67,8 +67,10 @@ public:
     static int SessionsCount();
     /// Levels started so far over the installation.
     static int PlayedLevelsCount();
-    /// Raises the played-levels count by one and saves.
+    /// Raises the played-levels count by one and saves; the count stops at the largest int.
     static void IncrementPlayedLevelsCount();
+    /// `count` + 1, or `count` when that would pass the largest int: stored counters saturate.
+    static int SaturatingIncrement(int count);
     /// True in the first process after installation (answer fixed at the first read).
     static bool IsInstallSession();
     /// The install date as UTC ticks.
@@ -77,9 +79,15 @@ public:
     static bool Inited();
 
     // --- level ---
+    /// The last level number: levels count up to it and stay there (a billion levels; far enough
+    /// from the largest int that look-ahead arithmetic on a level never overflows).
+    static constexpr int MaxLevelNumber = 1'000'000'000;
+    /// The most hints a player can hold as stored; a stored count outside 0..this is clamped.
+    static constexpr int MaxBoosterHints = 9'999;
     /// The current level, counted from 1 over all passes.
     static int Level();
-    /// Sets the level (below 1: 1); no effect when equal; raises OnLevelChangedEvent.
+    /// Sets the level (below 1: 1, above MaxLevelNumber: MaxLevelNumber); no effect when equal;
+    /// raises OnLevelChangedEvent.
     static void SetLevel(int value);
     /// Level + 1.
     static void LevelIncrease();

@@ -1,8 +1,11 @@
 #include "game/state/LevelSettings.h"
 
+#include <set>
 #include <unordered_map>
+#include <utility>
 #include <unordered_set>
 
+#include "engine/app/Application.h"
 #include "engine/json/JsonRecord.h"
 #include "engine/log/Log.h"
 #include "engine/resources/ResourceText.h"
@@ -29,11 +32,28 @@ BlockCache& LookupCache() {
     return cache;
 }
 
+// Blocks that could not be loaded from a package, so that a look-up does not load (and report) the
+// same broken block again; keyed by the package folder, so another package is read afresh.
+std::set<std::pair<std::string, int>>& FailedBlocks() {
+    static std::set<std::pair<std::string, int>> failed;
+    return failed;
+}
+
+// The block of catalogue number `c`, or null when it cannot be loaded (reported the first time only).
+std::shared_ptr<const LevelSettings> LoadBlockOnce(int c, bool logPath) {
+    const int first = ((c - 1) / LevelSettings::BlockSize) * LevelSettings::BlockSize + 1;
+    const auto key = std::make_pair(engine::Application::DataPath(), first);
+    if (FailedBlocks().count(key)) return nullptr;
+    auto block = LevelSettings::LoadBlock(c, logPath);
+    if (!block) FailedBlocks().insert(key);
+    return block;
+}
+
 // Makes `cache` hold the block of catalogue number `c`; false when that block cannot be loaded.
 bool EnsureBlock(BlockCache& cache, int c, bool logPath) {
     if (cache.settings && c >= cache.curMinLevel && c <= cache.curMaxLevel) return true;
     const int first = ((c - 1) / LevelSettings::BlockSize) * LevelSettings::BlockSize + 1;
-    cache.settings = LevelSettings::LoadBlock(c, logPath);
+    cache.settings = LoadBlockOnce(c, logPath);
     cache.curMinLevel = cache.settings ? first : 0;
     cache.curMaxLevel = cache.settings ? first + LevelSettings::BlockSize - 1 : 0;
     return cache.settings != nullptr;
@@ -122,7 +142,7 @@ std::string LevelSettings::ValidateCatalogue(int maxLoopLevel) {
     std::unordered_map<std::string, int> seen;
     for (int first = 1; first <= maxLoopLevel; first += BlockSize) {
         const std::string path = BlockPath(first);
-        auto block = LoadBlock(first, false);
+        auto block = LoadBlockOnce(first, false);
         if (!block) return path + ": the catalogue block is missing or malformed";
         std::unordered_map<int, int> count;
         for (const LevelDiff& entry : block->LevelsDiff) {
@@ -155,6 +175,7 @@ std::pair<int, int> LevelSettings::LookupCacheRange() { return {LookupCache().cu
 void LevelSettings::ClearCaches() {
     MainCache() = {};
     LookupCache() = {};
+    FailedBlocks().clear();
 }
 
 }  // namespace brenlow::game

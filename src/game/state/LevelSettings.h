@@ -22,7 +22,8 @@ public:
     /// Folder of the block resources.
     static constexpr std::string_view BlocksFolder = "platforms/android/diffs";
 
-    /// The entry of an absolute level number (wrapped into the catalogue); null on a content error.
+    /// The entry of an absolute level number (wrapped into the catalogue); null on a content error. A
+    /// block that cannot be loaded is reported once and not read again from the same package.
     static std::shared_ptr<const LevelDiff> GetLevel(int num);
     /// The scene name this player sees for an absolute level number; "" on a content error.
     static std::string GetSceneNameByLevel(int lvl);
@@ -46,7 +47,7 @@ public:
     static std::pair<int, int> MainCacheRange();
     /// The range the lookup cache covers (0..0 when empty).
     static std::pair<int, int> LookupCacheRange();
-    /// Empties both caches.
+    /// Empties both caches and forgets which blocks could not be loaded.
     static void ClearCaches();
 
     /// Field list for JSON.

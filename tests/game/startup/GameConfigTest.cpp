@@ -1,5 +1,8 @@
 #include "game/state/GameConfig.h"
 
+#include <fstream>
+#include <sstream>
+
 #include "StartupFixture.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/state/GlobalGameData.h"
@@ -129,6 +132,25 @@ TEST_F(GameConfigTest, OpenGroups) {
     }
 }
 
+TEST_F(GameConfigTest, EveryValueHasARangeAndTheShippedDocumentLiesWithinThem) {
+    GameConfig defaults;
+    defaults.MaxLoopLevel = 100;  // the one value without a usable default
+    EXPECT_EQ(defaults.Validate(), "") << "every field has a range, and every default lies in it";
+    std::ifstream in(std::string(QUARROW_SOURCE_DIR) + "/assets/platforms/android/GameConfig.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    const auto shipped = GameConfig::CreateFromJSON(text.str());
+    ASSERT_TRUE(shipped);
+    EXPECT_EQ(shipped->Validate(), "");
+}
+
+TEST_F(GameConfigTest, BlankLinesAnyNumberOfThemAreRemovedWithoutRecursion) {
+    WriteConfig(std::string(26000, '\n') + R"({"MaxLoopLevel": 100,)" + std::string(26000, '\n') + R"("ConfigVersion": 7})");
+    const auto config = GameConfig::LoadCnfg();
+    ASSERT_TRUE(config);
+    EXPECT_EQ(config->ConfigVersion, 7);
+}
+
 TEST_F(GameConfigTest, ValidateNamesTheUnusableField) {
     struct Case {
         const char* json;
@@ -137,9 +159,28 @@ TEST_F(GameConfigTest, ValidateNamesTheUnusableField) {
     const Case cases[] = {
         {R"({"MaxLoopLevel": 100, "CohortMainParamsCount": 3})", ""},
         {R"({"MaxLoopLevel": 0, "CohortMainParamsCount": 3})", "MaxLoopLevel is 0"},
-        {R"({"MaxLoopLevel": 100, "CohortMainParamsCount": 0})", "CohortMainParamsCount is 0"},
+        {R"({"MaxLoopLevel": 100, "CohortMainParamsCount": 0, "CohortAllTypes_UsersPercentage": 30})",
+         "CohortMainParamsCount is 0, it must be at least 1 while CohortAllTypes_UsersPercentage is 30"},
+        // Nobody is drawn into a test: the count is not needed, and a document without it is usable.
+        {R"({"MaxLoopLevel": 100, "CohortMainParamsCount": 0})", ""},
+        {R"({"MaxLoopLevel": 100})", ""},
         {R"({"MaxLoopLevel": 100, "CohortMainParamsCount": 3, "CohortAllTypes_UsersPercentage": 101})",
          "CohortAllTypes_UsersPercentage is 101"},
+        // Every value has a range; the first value outside its own is named, and nothing after it.
+        {R"({"MaxLoopLevel": 2147483647})", "MaxLoopLevel is 2147483647, it must lie between 1 and 10000"},
+        {R"({"MaxLoopLevel": 100, "DLC_ScenesToCacheAfterDLCLevel": 2147483647})",
+         "DLC_ScenesToCacheAfterDLCLevel is 2147483647, it must lie between 0 and 100"},
+        {R"({"MaxLoopLevel": 100, "RatePopupShowLevel_B": -5})",
+         "RatePopupShowLevel_B is -5, it must be -1 (not set) or lie between 0 and 1000000"},
+        {R"({"MaxLoopLevel": 100, "RatePopupShowLevel_B": -1, "FreeHintEveryDay_C": 1})", ""},
+        {R"({"MaxLoopLevel": 100, "ParamsOnStart": {"hintCount": 10000}})", "ParamsOnStart.hintCount is 10000"},
+        {R"({"MaxLoopLevel": 100, "LockGameIfNoInternetFeature": {"Active": 2}, "VibroSuccessMSec": -1})",
+         "VibroSuccessMSec is -1"},
+        {R"({"MaxLoopLevel": 100, "DLC_Active": 1, "DLC_ScenesBeginLoadAtLevel": 1})",
+         "DLC_ScenesBeginLoadAtLevel is 1, it must be at least 2 while DLC_Active is 1"},
+        {R"({"MaxLoopLevel": 100, "DLC_Active": 1, "DLC_ScenesBeginLoadAtLevel": 16})", ""},
+        {R"({"MaxLoopLevel": 100, "DLC_Active": 0, "DLC_ScenesBeginLoadAtLevel": 0})", ""},
+        {R"({"MaxLoopLevel": 100, "TutorEnabled_B": 1, "ModesTime": {"bomb_time_B": 30}})", ""},
     };
     for (const Case& c : cases) {
         const std::string error = GameConfig::CreateFromJSON(c.json)->Validate();
@@ -148,6 +189,7 @@ TEST_F(GameConfigTest, ValidateNamesTheUnusableField) {
         } else {
             EXPECT_NE(error.find(c.part), std::string::npos) << error;
             EXPECT_NE(error.find("platforms/android/GameConfig"), std::string::npos) << error;
+            EXPECT_EQ(error.find('\n'), std::string::npos) << error;
         }
     }
 }

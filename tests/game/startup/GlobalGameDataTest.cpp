@@ -262,8 +262,13 @@ TEST_F(GlobalGameDataTest, ConfigurationAndCatalogueFaultsAreReportedInOneLine) 
         {"MaxLoopLevel 0", [](GlobalGameDataTest& t) { t.WriteConfig(R"({"MaxLoopLevel": 0, "CohortMainParamsCount": 3})"); },
          "MaxLoopLevel is 0"},
         {"CohortMainParamsCount 0",
-         [](GlobalGameDataTest& t) { t.WriteConfig(R"({"MaxLoopLevel": 100, "CohortMainParamsCount": 0})"); },
+         [](GlobalGameDataTest& t) {
+             t.WriteConfig(R"({"MaxLoopLevel": 100, "CohortMainParamsCount": 0, "CohortAllTypes_UsersPercentage": 30})");
+         },
          "CohortMainParamsCount is 0"},
+        {"value out of its range",
+         [](GlobalGameDataTest& t) { t.WriteConfig(R"({"MaxLoopLevel": 2147483647, "CohortMainParamsCount": 3})"); },
+         "MaxLoopLevel is 2147483647, it must lie between 1 and 10000"},
         {"missing block",
          [](GlobalGameDataTest& t) { t.WriteConfig(R"({"MaxLoopLevel": 120, "CohortMainParamsCount": 3})"); },
          "platforms/android/diffs/LevelSettings_101_150: the catalogue block is missing or malformed"},
@@ -296,6 +301,90 @@ TEST_F(GlobalGameDataTest, ConfigurationAndCatalogueFaultsAreReportedInOneLine) 
         EXPECT_EQ(GlobalGameData::ConfigError().find('\n'), std::string::npos) << c.name;
         EXPECT_EQ(GlobalGameData::CurrentLevelLoop(), 1) << c.name;  // never divides by zero
     }
+}
+
+TEST_F(GlobalGameDataTest, ARefusedConfigurationChangesNothingStored) {
+    // A player in a test, with versions and an install date stored by an earlier start.
+    WriteConfig(CohortConfig(100, 1, ", \"RatePopupShowLevel_B\": 4"));
+    InitState();
+    const auto before = PlayerPrefs::AllEntries();
+    ASSERT_TRUE(PlayerPrefs::HasKey("brenlow_quarrow_cohortmain_type"));
+    for (const char* broken : {R"({"MaxLoopLevel": 0})", R"({"MaxLoopLevel": 100, "ConfigVersion": -3})", "{ not json"}) {
+        SCOPED_TRACE(broken);
+        WriteConfig(broken);
+        Restart();
+        InitState();
+        EXPECT_FALSE(GlobalGameData::ConfigError().empty());
+        const auto after = PlayerPrefs::AllEntries();
+        ASSERT_EQ(after.size(), before.size());
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            EXPECT_EQ(after[i].key, before[i].key);
+            EXPECT_EQ(after[i].Text(), before[i].Text()) << after[i].key;
+        }
+        EXPECT_EQ(CountLines("[COHORT] Main removed"), 0) << "no re-draw with default values";
+    }
+}
+
+TEST_F(GlobalGameDataTest, StoredNumbersNeverOverflow) {
+    WriteConfig(kBaseConfig);
+    PlayerPrefs::SetInt("savedata_played_levels_count", 2147483647);
+    PlayerPrefs::SetInt("bernlow_quarrow_level", 2147483647);
+    PlayerPrefs::SetInt("brenlow_quarrow_booster_hint_new", 2147483647);
+    InitState();
+    GlobalGameData::IncrementPlayedLevelsCount();
+    EXPECT_EQ(GlobalGameData::PlayedLevelsCount(), 2147483647) << "a counter stops at its largest value";
+    EXPECT_EQ(GlobalGameData::Level(), GlobalGameData::MaxLevelNumber);
+    EXPECT_EQ(CountLines("lies past the last level number"), 1);
+    GlobalGameData::LevelIncrease();
+    EXPECT_EQ(GlobalGameData::Level(), GlobalGameData::MaxLevelNumber);
+    GlobalGameData::SaveDataFinishScreen();
+    EXPECT_EQ(PlayerPrefs::GetInt("bernlow_quarrow_level"), GlobalGameData::MaxLevelNumber);
+    EXPECT_EQ(GlobalGameData::BoosterHintCount(), GlobalGameData::MaxBoosterHints);
+    EXPECT_EQ(GlobalGameData::SaturatingIncrement(2147483647), 2147483647);
+    EXPECT_EQ(GlobalGameData::SaturatingIncrement(-1), 0);
+    EXPECT_GE(GlobalGameData::CurrentLevelLoop(), 1);
+}
+
+TEST_F(GlobalGameDataTest, StoredHintsOutsideTheirRangeAreClampedWithAWarning) {
+    struct Case {
+        int stored, read;
+        int warnings;
+    };
+    for (const Case c : {Case{-5, 0, 1}, Case{0, 0, 0}, Case{9999, 9999, 0}, Case{10000, 9999, 1}}) {
+        SCOPED_TRACE(c.stored);
+        WriteConfig(kBaseConfig);
+        PlayerPrefs::SetInt("bernlow_quarrow_level", 4);
+        PlayerPrefs::SetInt("brenlow_quarrow_booster_hint_new", c.stored);
+        mLines.clear();
+        Restart();
+        InitState();
+        EXPECT_EQ(GlobalGameData::BoosterHintCount(), c.read);
+        EXPECT_EQ(CountLines("the stored hint count"), c.warnings);
+    }
+}
+
+TEST_F(GlobalGameDataTest, AStoredLevelOfAnotherTypeIsOneWarning) {
+    WriteConfig(kBaseConfig);
+    PlayerPrefs::SetString("bernlow_quarrow_level", "twelve");
+    PlayerPrefs::SetInt("brenlow_quarrow_booster_hint_new", 5);
+    InitState();
+    EXPECT_EQ(GlobalGameData::Level(), 1);
+    EXPECT_EQ(CountLines("the stored level is a string, not a number"), 1);
+    EXPECT_EQ(GlobalGameData::CurrentGameState, GameStates::Other);
+    EXPECT_EQ(GlobalGameData::BoosterHintCount(), 3) << "the saved hints belong to the unreadable save";
+}
+
+TEST_F(GlobalGameDataTest, ABlockThatCannotBeLoadedIsReportedOnce) {
+    WriteConfig(kBaseConfig);
+    std::filesystem::remove(mRoot / "assets/platforms/android/diffs/LevelSettings_51_100.json");
+    InitState();
+    EXPECT_FALSE(GlobalGameData::ConfigError().empty());
+    for (int level = 51; level <= 100; ++level) EXPECT_EQ(GlobalGameData::GetSceneNameByLevel(level), "");
+    EXPECT_EQ(CountLines("[LevelSettings] platforms/android/diffs/LevelSettings_51_100: the catalogue block is missing"), 1);
+    // Another package is read afresh.
+    brenlow::game::LevelSettings::ClearCaches();
+    WriteCatalogue(100, 3);
+    EXPECT_EQ(GlobalGameData::GetSceneNameByLevel(60), "s60");
 }
 
 }  // namespace

@@ -89,6 +89,17 @@ TEST_F(LevelSettingsTest, TheCurrentEntryOutlivesItsBlockInTheCache) {
     EXPECT_EQ(current->scene, "s7");
 }
 
+TEST_F(LevelSettingsTest, ABlockWithTensOfThousandsOfBlankLinesReads) {
+    std::string text = std::string(26000, '\n') + "{\"LevelsDiff\": [";
+    for (int lvl = 1; lvl <= 50; ++lvl)
+        text += std::string(lvl > 1 ? "," : "") + "\n\n{\"lvl\":" + std::to_string(lvl) + ",\"scene\":\"s" +
+                std::to_string(lvl) + "\"}";
+    WriteResource("platforms/android/diffs/LevelSettings_1_50", text + "]}");
+    const auto entry = LevelSettings::GetLevel(50);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->scene, "s50");
+}
+
 TEST_F(LevelSettingsTest, MalformedBlockLeavesNoBlockInTheCache) {
     WriteResource("platforms/android/diffs/LevelSettings_51_100", R"({"LevelsDiff": [{"lvl": "x"}]})");
     EXPECT_FALSE(LevelSettings::GetLevel(60));
