@@ -16,6 +16,7 @@
 #include "engine/routines/WaitUntil.h"
 #include "engine/ui/Button.h"
 #include "game/GameSceneManager.h"
+#include "game/LevelSceneCheck.h"
 #include "game/HintPointsAnimator.h"
 #include "game/IGameSceneManager.h"
 #include "game/SceneShifter.h"
@@ -152,6 +153,11 @@ engine::Routine GamePlayController::initRoutine(std::function<void()> completeCa
 bool GamePlayController::placeScene(const std::shared_ptr<engine::PrefabAsset>& asset) {
     engine::GameObject* templ = asset ? asset->Root() : nullptr;
     if (!templ) return false;
+    // A scene without a size or without a region to draw in cannot be played: refused before it is made.
+    if (const std::string problem = LevelSceneCheck::Problem(*templ); !problem.empty()) {
+        engine::Log::Error("[GamePlayController::Init] the scene " + asset->Name() + " cannot be played: " + problem);
+        return false;
+    }
     engine::GameObject* go = engine::Instantiate(templ, GetTransform());
     if (!go) return false;
     engine::Transform* tr = go->GetTransform();
@@ -199,11 +205,12 @@ void GamePlayController::StartGame(std::function<void(FinishResults)> finishCall
     mOnGamePreEndSuccessCallback = std::move(preEndSuccessCallback);
     mPaused = false;
     ++mStartedCount;
-    GlobalGameData::IncrementPlayedLevelsCount();
     if (mLoadFailed) {
+        // Not shown, so not played: a retry after the popup counts the level once it is really there.
         showLoadFailure();
         return;
     }
+    GlobalGameData::IncrementPlayedLevelsCount();
     StartRoutine(startRoutine());
 }
 

@@ -392,9 +392,11 @@ TEST_F(GamePlayControllerTest, FocusLossStoresTheLateFinishOnlyOnceTheLevelIsUnd
 }
 
 TEST_F(GamePlayControllerTest, SceneThatCannotBeLoadedShowsThePopupAndItsButtonRetriesTheLevel) {
+    const int playedBefore = GlobalGameData::PlayedLevelsCount();
     loader.fail = true;
     StartLevel(1);
     EXPECT_TRUE(play->LoadFailed());
+    EXPECT_EQ(GlobalGameData::PlayedLevelsCount(), playedBefore) << "a level that is not shown is not counted";
     EXPECT_FALSE(play->GameManager());
     EXPECT_EQ(CountLines("[FAIL LOADING CRIMESCENE]scenes/lvl_001_ball"), 1);
     engine::FrameLoop::RunSeconds(1);
@@ -412,6 +414,7 @@ TEST_F(GamePlayControllerTest, SceneThatCannotBeLoadedShowsThePopupAndItsButtonR
     EXPECT_FALSE(play->LoadFailed());
     EXPECT_TRUE(play->GameManager());
     EXPECT_EQ(loader.calls, 2);
+    EXPECT_EQ(GlobalGameData::PlayedLevelsCount(), playedBefore + 1) << "counted once, when it is really shown";
 }
 
 TEST_F(GamePlayControllerTest, WrongStrokeLeavesTheLevelAndRaisesTheWrongMove) {

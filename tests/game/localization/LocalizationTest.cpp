@@ -139,6 +139,34 @@ TEST_F(LocalizationTest, LoadsTheChosenFileWhereTheFirstKeyWinsAndMissingKeysSho
     EXPECT_EQ(bridge->Calls.size(), calls);
 }
 
+TEST_F(LocalizationTest, TheLanguageFileIsReadOnceARunWhoeverAsksFirst) {
+    Write("loca/lang_ids.json",
+          "{\"IDS\":[{\"language_code\":\"en\",\"region_code\":\"\",\"script_code\":\"\",\"localization_file\":\"en\","
+          "\"level_description_file\":\"en\",\"is_default\":1}]}");
+    Write("loca/main/en.json", std::string(26000, '\n') + "{\"Keys\":[{\"key\":\"key_a\",\"value\":\"A\"}]}");
+    // A text shown before the start-up controller is created, then the controller's Init.
+    EXPECT_EQ(LocalizationManager::GetLoca("key_a"), "A");
+    LocalizationManager::Init();
+    LocalizationManager::Init();
+    EXPECT_EQ(CountLog(engine::LogType::Info, "[LocalizationManager inited]"), 1);
+    EXPECT_EQ(CountLog(engine::LogType::Info, "got json loca:{\"Keys\""), 1) << "the file is read and logged once";
+}
+
+TEST_F(LocalizationTest, ALanguageFileWithoutKeysIsOneErrorLine) {
+    Write("loca/lang_ids.json",
+          "{\"IDS\":[{\"language_code\":\"en\",\"region_code\":\"\",\"script_code\":\"\",\"localization_file\":\"en\","
+          "\"level_description_file\":\"en\",\"is_default\":1}]}");
+    for (const char* file : {"{\"keys\": []}", "[]", "{}"}) {
+        SCOPED_TRACE(file);
+        LocalizationManager::Reset();
+        mLog.clear();
+        Write("loca/main/en.json", file);
+        EXPECT_EQ(LocalizationManager::GetLoca("key_a"), "key_not_found: key_a");
+        EXPECT_EQ(CountLog(engine::LogType::Error, "loca/main/en has no Keys"), 1);
+        EXPECT_EQ(CountLog(engine::LogType::Error, ""), 1);
+    }
+}
+
 TEST_F(LocalizationTest, BrokenResourcesGiveKeysNotCrashes) {
     Write("loca/lang_ids.json", "{\"IDS\": [ {\"language_code\": 5} ]}");
     EXPECT_EQ(LocalizationManager::GetLoca("key_a"), "key_not_found: key_a");

@@ -9,6 +9,7 @@
 #include "engine/time/TimeSpan.h"
 #include "game/GamePlayController.h"
 #include "game/state/GlobalGameData.h"
+#include "game/RegisterGameComponents.h"
 #include "game/RootDI.h"
 #include "services/DLCLoader.h"
 #include "services/GDPRManager.h"
@@ -70,11 +71,27 @@ protected:
         engine::World::SendApplicationFocus(true);
     }
 
+    // Level `level` plays the shipped bundle of `scene`: a scene that loads, so the level is shown.
+    void UseShippedScene(int level, const std::string& scene) {
+        engine::EngineModules::RegisterAll();
+        brenlow::game::RegisterGameComponents();
+        const auto folder = mRoot / "assets/bundles/scenes";
+        std::filesystem::create_directories(folder);
+        std::filesystem::copy_file(std::filesystem::path(QUARROW_SOURCE_DIR) / "assets/bundles/scenes" / scene,
+                                   folder / scene, std::filesystem::copy_options::overwrite_existing);
+        std::string block = "{\"LevelsDiff\": [";
+        for (int lvl = 1; lvl <= 50; ++lvl)
+            block += std::string(lvl > 1 ? "," : "") + "{\"lvl\":" + std::to_string(lvl) + ",\"scene\":\"" +
+                     (lvl == level ? scene : "s" + std::to_string(lvl)) + "\"}";
+        WriteResource("platforms/android/diffs/LevelSettings_1_50", block + "]}");
+    }
+
     GamePlayController* play = nullptr;
     MainController* main = nullptr;
 };
 
 TEST_F(MainControllerTest, ColdStartCountsOneSessionAndReachesTheFirstLevel) {
+    UseShippedScene(1, "lvl_001_ball");
     BuildScene();
     ASSERT_TRUE(ReachLevel());
     engine::World::SendApplicationFocus(true);  // the engine reports focus right after the start
@@ -85,6 +102,23 @@ TEST_F(MainControllerTest, ColdStartCountsOneSessionAndReachesTheFirstLevel) {
     EXPECT_EQ(GlobalGameData::PlayedLevelsCount(), 1);
     EXPECT_EQ(PlayerPrefs::GetInt("savedata_gameplay_showed"), 1);
     EXPECT_FALSE(main->StartRefused());
+}
+
+TEST_F(MainControllerTest, ALevelIsCountedOnlyWhenItIsReallyShown) {
+    UseShippedScene(1, "lvl_001_ball");
+    const auto bundle = mRoot / "assets/bundles/scenes/lvl_001_ball";
+    std::filesystem::rename(bundle, mRoot / "kept");  // the scene cannot be loaded for now
+    BuildScene();
+    ASSERT_TRUE(ReachLevel());
+    ASSERT_TRUE(play->LoadFailed());
+    // Each failed try goes round the loop again; none of them is a level played.
+    ASSERT_TRUE(RunUntil([this] { return main->PassesDone() >= 2; }, 30));
+    EXPECT_EQ(GlobalGameData::PlayedLevelsCount(), 0);
+    EXPECT_FALSE(PlayerPrefs::HasKey("savedata_gameplay_showed"));
+    std::filesystem::rename(mRoot / "kept", bundle);
+    ASSERT_TRUE(RunUntil([this] { return main->InLevel() && !play->LoadFailed(); }, 30));
+    EXPECT_EQ(GlobalGameData::PlayedLevelsCount(), 1) << "the level is counted once, when it is shown";
+    EXPECT_EQ(PlayerPrefs::GetInt("savedata_gameplay_showed"), 1);
 }
 
 TEST_F(MainControllerTest, SessionCountingAtTwentyNineAndThirtyMinutes) {

@@ -42,6 +42,8 @@ protected:
         StartupFixture::SetUp();
         engine::Application::SetDataPath(QUARROW_SOURCE_DIR);
         engine::Application::SetPersistentDataPath((mRoot / "persistent").string());
+        // The engine's component types and picture loaders too: the first level's scene must load to be shown.
+        engine::EngineModules::RegisterAll();
         brenlow::ui::RegisterUIScreenComponents();
         brenlow::game::RegisterGameComponents();
         ASSERT_TRUE(brenlow::game::BuildSettings::Load());
@@ -132,7 +134,8 @@ TEST_F(MainSceneTest, BrokenConfigurationShowsItsReasonInsteadOfTheFirstLevel) {
         if (entry.path().filename() != "platforms") std::filesystem::create_symlink(entry.path(), package / "assets" / entry.path().filename());
     }
     std::filesystem::create_symlink(shipped / "platforms/android/diffs", package / "assets/platforms/android/diffs");
-    std::ofstream(package / "assets/platforms/android/GameConfig.json") << R"({"MaxLoopLevel": 100, "CohortMainParamsCount": 0})";
+    std::ofstream(package / "assets/platforms/android/GameConfig.json")
+        << R"({"MaxLoopLevel": 100, "CohortMainParamsCount": 0, "CohortAllTypes_UsersPercentage": 30})";
     engine::Application::SetDataPath(package.string());
 
     engine::SceneManager::LoadSceneAsync("startup");
