@@ -67,6 +67,7 @@ const std::vector<FuzzTarget>& AllTargets() {
         {"launch_options", QuietSetup, FuzzLaunchOptions},
         {"iso_dates", QuietSetup, FuzzIsoDates},
         {"svg_picture", QuietSetup, FuzzSvgPicture},
+        {"url", QuietSetup, FuzzUrl},
     };
     return targets;
 }

@@ -34,5 +34,6 @@ int FuzzScenarioScript(const std::uint8_t* data, std::size_t size);
 int FuzzLaunchOptions(const std::uint8_t* data, std::size_t size);
 int FuzzIsoDates(const std::uint8_t* data, std::size_t size);
 int FuzzSvgPicture(const std::uint8_t* data, std::size_t size);
+int FuzzUrl(const std::uint8_t* data, std::size_t size);
 
 }  // namespace quarrow::fuzz
