@@ -13,6 +13,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/routines/WaitUntil.h"
 #include "engine/time/TimeSpan.h"
+#include "game/state/BuildSettings.h"
 #include "game/state/GlobalGameData.h"
 #include "localization/LocalizationManager.h"
 #include "services/InternetChecker.h"
@@ -322,11 +323,14 @@ engine::Task<void> AdsManager::InitService(engine::CancellationToken token) {
     if (!mInitStarted) {
         mInitStarted = true;
         if (!mAdsProviderFactory) mAdsProviderFactory = std::make_unique<AdsProviderFactory>();
-        IAdsProvider* provider = mAdsProviderFactory->CreateAdsProvider(mProviderType, GetTransform());
+        // The build settings were checked when they were read, so their name is a provider type.
+        const AdsProviderTypes type = mProviderType.value_or(
+            AdsProviderTypesFromName(game::BuildSettings::Current().adsProvider).value_or(AdsProviderTypes::ApplovinMax));
+        IAdsProvider* provider = mAdsProviderFactory->CreateAdsProvider(type, GetTransform());
         currentAdsProvider = services::InterfaceRef<IAdsProvider>(provider);
         if (!currentAdsProvider.Get()) {
             engine::Log::Error(std::string("[AdsManager::InitService] no ad provider of type ") +
-                               std::string(AdsProviderTypesName(mProviderType)) + "; ads are unavailable");
+                               std::string(AdsProviderTypesName(type)) + "; ads are unavailable");
             done.SetResult();
             return task;
         }

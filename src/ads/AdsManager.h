@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -66,8 +67,9 @@ public:
     /// Forgets the cached ads-watched counter, so the next read goes to the store (a new store).
     static void ResetCachedCount();
 
-    /// Chooses the provider InitService asks the factory for (ApplovinMax unless set) and, when
-    /// `factory` is given, the factory too (else an AdsProviderFactory). Call before InitService.
+    /// Chooses the provider InitService asks the factory for (else the build setting adsProvider,
+    /// ApplovinMax by default) and, when `factory` is given, the factory too (else an
+    /// AdsProviderFactory). Call before InitService.
     void SetupDI(AdsProviderTypes providerType, std::unique_ptr<IAdsProviderFactory> factory = nullptr);
     /// Creates the provider under this object and starts it; completes once it is ready or `token`
     /// is cancelled (the provider goes on starting in the background).
@@ -103,7 +105,7 @@ private:
 
     services::InterfaceRef<IAdsProvider> currentAdsProvider;
     std::unique_ptr<IAdsProviderFactory> mAdsProviderFactory;
-    AdsProviderTypes mProviderType = AdsProviderTypes::ApplovinMax;
+    std::optional<AdsProviderTypes> mProviderType;  // none: the build setting
     engine::DateTime mLastInterstitialShowTime;
     engine::DateTime mLastRewardedShowTime;
     PlacementId mCurPlacement = PlacementId::Add_Time;

@@ -2,23 +2,26 @@
 
 #include <string>
 
+#include "ads/FakeAdsProvider.h"
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
 
 namespace brenlow::ads {
 
 IAdsProvider* AdsProviderFactory::CreateAdsProvider(AdsProviderTypes needType, engine::Transform* parent) {
-    const std::string name = "AdsProvider_" + std::string(AdsProviderTypesName(needType));
-    engine::GameObject::Create(name, parent);
+    const std::string typeName(AdsProviderTypesName(needType));
+    engine::GameObject* go = engine::GameObject::Create("AdsProvider_" + typeName, parent);
     switch (needType) {
         case AdsProviderTypes::Fake:
+            return go->AddComponent<FakeAdsProvider>();
         case AdsProviderTypes::ApplovinMax:
         case AdsProviderTypes::Appodeal:
         case AdsProviderTypes::Huawei:
             break;
     }
-    engine::Log::Warning("[AdsProviderFactory] no provider of type " + std::string(AdsProviderTypesName(needType)) +
-                         " in this build");
+    // The object stays, as an empty marker of the type that was asked for.
+    engine::Log::Warning("[AdsProviderFactory] no provider of type " + (typeName.empty() ? std::string("?") : typeName) +
+                         " in this build; ads are unavailable");
     return nullptr;
 }
 

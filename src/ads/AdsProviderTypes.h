@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 namespace brenlow::ads {
@@ -16,6 +17,14 @@ constexpr std::string_view AdsProviderTypesName(AdsProviderTypes type) {
         case AdsProviderTypes::Huawei: return "Huawei";
     }
     return "";
+}
+
+/// The provider type of an enumerator name, or none.
+constexpr std::optional<AdsProviderTypes> AdsProviderTypesFromName(std::string_view name) {
+    for (AdsProviderTypes type : {AdsProviderTypes::Fake, AdsProviderTypes::Appodeal, AdsProviderTypes::ApplovinMax,
+                                  AdsProviderTypes::Huawei})
+        if (AdsProviderTypesName(type) == name) return type;
+    return std::nullopt;
 }
 
 }  // namespace brenlow::ads

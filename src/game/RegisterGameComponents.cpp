@@ -1,6 +1,8 @@
 #include "game/RegisterGameComponents.h"
 
 #include "ads/AdsManager.h"
+#include "ads/FakeAdView.h"
+#include "ads/FakeAdsProvider.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "ui/BoosterHintBtn.h"
@@ -48,6 +50,8 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<services::DLCLoader>("DLCLoader");
     ComponentRegistry::Register<GDPRManager>("GDPRManager");
     ComponentRegistry::Register<ads::AdsManager>("AdsManager");
+    ComponentRegistry::Register<ads::FakeAdsProvider>("FakeAdsProvider");
+    ads::FakeAdView::Register();
 }
 
 }  // namespace brenlow::game

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "ads/AdsProviderFactory.h"
+#include "ads/FakeAdView.h"
 #include "engine/core/FrameLoop.h"
+#include "engine/core/GameObject.h"
+#include "engine/modules/EngineModules.h"
 #include "engine/log/Log.h"
 #include "game/state/GlobalGameData.h"
 #include "localization/LocalizationManager.h"
@@ -35,7 +39,7 @@ const std::vector<std::string>& ScreenShowcase::StateNames() {
     static const std::vector<std::string> names = {
         "prestart_50", "preloader_indicator", "preloader_37",  "level_play",       "level_solved",
         "next_level",  "info_popup",          "rate_popup",    "settings_popup",   "daily_hint_popup",
-        "need_load_popup"};
+        "need_load_popup", "fake_ad"};
     return names;
 }
 
@@ -85,6 +89,16 @@ bool ScreenShowcase::Stage(const std::string& state, const std::string& levelPic
             Play(0.8);
         }
         if (state.ends_with("_popup") && state != "info_popup") Play(0.8);
+        if (state == "fake_ad") {
+            // The placeholder ad is an object resource: its picture loader and component types come first.
+            engine::EngineModules::RegisterAll();
+            ads::FakeAdView::Register();
+            ads::AdsProviderFactory factory;
+            engine::GameObject* host = engine::GameObject::Create("AdsManager");
+            if (ads::IAdsProvider* provider = factory.CreateAdsProvider(ads::AdsProviderTypes::Fake, host->GetTransform()))
+                provider->ShowAd(ads::PlacementId::game_next_level, ads::AdTypes::Interstitial, nullptr);
+            Play(0.2);
+        }
     }
     return true;
 }

@@ -13,6 +13,7 @@
 #include "ui/CirclePreloader.h"
 #include "ui/ClosablePopup.h"
 #include "ui/DailyHintScreen.h"
+#include "ui/FakeAdsContainer.h"
 #include "ui/GlobalBackground.h"
 #include "ui/HintBubble.h"
 #include "ui/HintBubblesPanel.h"
@@ -153,6 +154,8 @@ const std::vector<UIScreenRegistry::Row>& UIScreenRegistry::Rows() {
                                             .build = CheckInternetWarningScreen::Build}),
         // Catches every touch while active: over every popup.
         Screen<ScreenBlocker>({.object = "ScreenBlocker", .type = "ScreenBlocker", .build = ScreenBlocker::Build}),
+        // A full-screen ad of the fake provider covers the game, its popups and the blocker, and takes taps.
+        Screen<FakeAdsContainer>({.object = "FakeAdsContainer", .type = "FakeAdsContainer", .build = FakeAdsContainer::Build}),
         // Slides in over everything and lets touches through.
         Screen<NoConnectionPanel>({.object = "NoConnectionPanel", .type = "NoConnectionPanel",
                                    .build = NoConnectionPanel::Build,

@@ -145,6 +145,8 @@ std::string BuildSettings::Validate() const {
     if (socialAccountName.empty() || !AllOf(socialAccountName, IsKeyChar) )
         return "socialAccountName must be letters, digits, '-', '_'";
     if (!CheckPublishedAddress(socialProfileURL).empty()) return "socialProfileURL must be an https:// address";
+    if (adsProvider != "ApplovinMax" && adsProvider != "Fake" && adsProvider != "Appodeal" && adsProvider != "Huawei")
+        return "adsProvider must be ApplovinMax, Fake, Appodeal or Huawei";
     return {};
 }
 

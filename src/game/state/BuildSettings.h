@@ -22,6 +22,7 @@ public:
     std::string privacyPolicyURL;                     ///< privacy-policy site; the page is its "/policy"
     std::string socialAccountName;                    ///< the publisher's social account name
     std::string socialProfileURL;                     ///< the publisher's social web profile
+    std::string adsProvider = "ApplovinMax";          ///< the ad provider: "ApplovinMax" (mediation) or "Fake" (placeholder ads)
 
     /// The text resource of the package's settings file.
     static constexpr std::string_view ResourcePath = "settings";
@@ -55,6 +56,7 @@ public:
         v("ApplovinMaxAdBanner_AD_UNIT_ID", ApplovinMaxAdBanner_AD_UNIT_ID);
         v("DEV_KEY", DEV_KEY), v("ApiKey", ApiKey), v("privacyPolicyURL", privacyPolicyURL);
         v("socialAccountName", socialAccountName), v("socialProfileURL", socialProfileURL);
+        v("adsProvider", adsProvider);
     }
 };
 
