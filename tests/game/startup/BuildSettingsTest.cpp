@@ -51,6 +51,9 @@ TEST_F(BuildSettingsTest, OverridesReplaceExactlyTheMembersTheFileHolds) {
     EXPECT_EQ(after.ApiKey, before.ApiKey);
     EXPECT_EQ(after.DEV_KEY, before.DEV_KEY);
     EXPECT_EQ(after.privacyPolicyURL, before.privacyPolicyURL);
+    EXPECT_EQ(after.adsProvider, "ApplovinMax");  // the default when the file does not name one
+    ASSERT_TRUE(BuildSettings::ApplyOverrides(WriteFile("fake.json", R"({"adsProvider": "Fake"})")));
+    EXPECT_EQ(BuildSettings::Current().adsProvider, "Fake");
 }
 
 TEST_F(BuildSettingsTest, BadOverridesChangeNothingAndNameNoValue) {
@@ -69,6 +72,7 @@ TEST_F(BuildSettingsTest, BadOverridesChangeNothingAndNameNoValue) {
         {R"({"webpath": "file://{DATA}/server/"})", "without a trailing slash"},
         {R"(["webpath"])", "not a JSON object"},
         {R"({"webpath": )", "malformed JSON"},
+        {R"({"adsProvider": "Mock"})", "adsProvider must be ApplovinMax, Fake"},
     };
     for (const Case& c : cases) {
         mLines.clear();
