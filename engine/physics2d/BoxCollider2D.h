@@ -12,6 +12,9 @@ public:
 
     /// Local containment: inside the rectangle or on its edge.
     bool ContainsLocal(Vector2 localPoint) const override;
+
+protected:
+    void AppendLocalCrossings(Vector2 localA, Vector2 localB, std::vector<float>& out) const override;
 };
 
 }  // namespace engine

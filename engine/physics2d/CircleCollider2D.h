@@ -22,6 +22,8 @@ public:
 
 protected:
     bool ContainsWorld(const ColliderFrame& frame, Vector2 worldPoint) const override;
+    void AppendCrossings(const ColliderFrame& frame, Vector2 a, Vector2 b, std::vector<float>& out) const override;
+    void AppendLocalCrossings(Vector2 localA, Vector2 localB, std::vector<float>& out) const override;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/physics2d/Collider2D.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Transform.h"
@@ -13,6 +14,10 @@ std::vector<Collider2D*>& ActiveList() {
     static auto* list = new std::vector<Collider2D*>();
     return *list;
 }
+
+// The crossings of the segment being traced; kept between calls so tracing allocates only while the
+// most crossings seen so far grows.
+thread_local std::vector<float> tCrossings;
 
 }  // namespace
 
@@ -43,6 +48,40 @@ bool Collider2D::OverlapPoint(Vector2 worldPoint) const { return ContainsWorld(F
 bool Collider2D::ContainsWorld(const ColliderFrame& frame, Vector2 worldPoint) const {
     if (!frame.invertible) return false;
     return ContainsLocal(frame.ToLocal(worldPoint));
+}
+
+void Collider2D::AppendCrossings(const ColliderFrame& frame, Vector2 a, Vector2 b, std::vector<float>& out) const {
+    if (!frame.invertible) return;
+    AppendLocalCrossings(frame.ToLocal(a), frame.ToLocal(b), out);
+}
+
+SegmentSpan Collider2D::TraceSegment(Vector2 a, Vector2 b) const {
+    const ColliderFrame frame = Frame();
+    SegmentSpan span;
+    const auto note = [&span](bool inside, float t) {
+        float& slot = inside ? span.enter : span.leave;
+        if (slot < 0) slot = t;
+    };
+    note(ContainsWorld(frame, a), 0.0f);
+    if (a == b) return span;
+    // Between two neighbouring crossings the segment is wholly inside or wholly outside, so the middle
+    // of each piece tells which; the first piece of each kind gives its fraction.
+    std::vector<float>& ts = tCrossings;
+    ts.clear();
+    AppendCrossings(frame, a, b, ts);
+    std::sort(ts.begin(), ts.end());
+    float from = 0.0f;
+    for (std::size_t i = 0; i <= ts.size() && !(span.Enters() && span.Leaves()); ++i) {
+        const float to = i < ts.size() ? std::clamp(ts[i], 0.0f, 1.0f) : 1.0f;
+        if (to > from) {
+            const float mid = (from + to) * 0.5f;
+            note(ContainsWorld(frame, a + (b - a) * mid), from);
+            from = to;
+        }
+    }
+    // The end is judged as a point too, so a segment never says less than its two ends would.
+    note(ContainsWorld(frame, b), 1.0f);
+    return span;
 }
 
 const std::vector<Collider2D*>& Collider2D::ActiveColliders() { return ActiveList(); }

@@ -16,6 +16,9 @@ constexpr int kMaxBands = 4096;
 
 bool Finite(Vector2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
+// Crossings just beyond a segment's ends still count (they are clamped to its ends).
+constexpr float kTTol = 1e-4f;
+
 }  // namespace
 
 void PolygonCollider2D::SetPaths(PathList paths) {
@@ -46,10 +49,12 @@ void PolygonCollider2D::Prepare() {
     mPrepared.clear();
     mBandStarts.clear();
     mBandEdges.clear();
+    mFlatEdges.clear();
     std::vector<Edge> edges;
     for (const auto& path : mPaths) {
         PreparedPath pp;
         pp.bandBegin = static_cast<std::uint32_t>(mBandStarts.size());
+        pp.flatBegin = static_cast<std::uint32_t>(mFlatEdges.size());
         edges.clear();
         bool valid = path.size() >= 3;
         for (const Vector2& p : path) valid = valid && Finite(p);
@@ -63,7 +68,10 @@ void PolygonCollider2D::Prepare() {
             for (std::size_t i = 0, n = path.size(); i < n; ++i) {
                 const Vector2 a = path[i];
                 const Vector2 b = path[(i + 1) % n];
-                if (a.y == b.y) continue;  // a horizontal edge never straddles the ray
+                if (a.y == b.y) {  // a horizontal edge never straddles the ray
+                    mFlatEdges.push_back({a.y, std::min(a.x, b.x), std::max(a.x, b.x)});
+                    continue;
+                }
                 Edge e;
                 e.yMin = std::min(a.y, b.y);
                 e.yMax = std::max(a.y, b.y);
@@ -102,6 +110,7 @@ void PolygonCollider2D::Prepare() {
         } else {
             pp.bandCount = 0;
         }
+        pp.flatEnd = static_cast<std::uint32_t>(mFlatEdges.size());
         mPrepared.push_back(pp);
     }
 }
@@ -122,6 +131,46 @@ bool PolygonCollider2D::ContainsLocal(Vector2 localPoint) const {
         }
     }
     return inside;
+}
+
+void PolygonCollider2D::AppendLocalCrossings(Vector2 localA, Vector2 localB, std::vector<float>& out) const {
+    const Vector2 a = localA - offset, d = localB - localA;
+    if (!Finite(a) || !Finite(d)) return;
+    const Vector2 lo = glm::min(a, a + d), hi = glm::max(a, a + d);
+    for (const PreparedPath& pp : mPrepared) {
+        // A path with no band encloses nothing, so nothing of it is crossed.
+        if (pp.bandCount == 0) continue;
+        const Rect& r = pp.bounds;
+        // A meeting at a vertex must not slip between its two edges by rounding, so edge ends are
+        // stretched a little: a crossing listed needlessly only splits a piece.
+        const float tol = 1e-4f * (r.width + r.height);
+        if (hi.x < r.x - tol || lo.x > r.XMax() + tol || hi.y < r.y - tol || lo.y > r.YMax() + tol) continue;
+        const auto bandOf = [&](float y) {
+            return std::clamp(static_cast<int>((y - r.y) * pp.bandHeightInv), 0, pp.bandCount - 1);
+        };
+        // The bands a segment spans are stored one after another; an edge in several of them is met
+        // more than once, which only splits a piece in two.
+        const std::uint32_t begin = mBandStarts[pp.bandBegin + static_cast<std::uint32_t>(bandOf(lo.y - tol))];
+        const std::uint32_t end = mBandStarts[pp.bandBegin + static_cast<std::uint32_t>(bandOf(hi.y + tol)) + 1];
+        for (std::uint32_t i = begin; i < end; ++i) {
+            const Edge& e = mBandEdges[i];
+            // Along the segment, the signed distance in x to the edge's line is g0 + t g1.
+            const float g1 = d.x - d.y * e.slope;
+            if (g1 == 0) continue;
+            const float t = -(a.x - e.x0 - (a.y - e.y0) * e.slope) / g1;
+            if (!(t >= -kTTol && t <= 1 + kTTol)) continue;
+            const float y = a.y + t * d.y;
+            if (y >= e.yMin - tol && y <= e.yMax + tol) out.push_back(t);
+        }
+        if (d.y == 0) continue;
+        for (std::uint32_t i = pp.flatBegin; i < pp.flatEnd; ++i) {
+            const FlatEdge& e = mFlatEdges[i];
+            const float t = (e.y - a.y) / d.y;
+            if (!(t >= -kTTol && t <= 1 + kTTol)) continue;
+            const float x = a.x + t * d.x;
+            if (x >= e.xMin - tol && x <= e.xMax + tol) out.push_back(t);
+        }
+    }
 }
 
 }  // namespace engine

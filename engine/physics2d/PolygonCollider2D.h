@@ -11,7 +11,8 @@ namespace engine {
 /// when it lies inside an odd number of paths (even-odd), so a path within another cuts a hole.
 ///
 /// Setting the paths prepares each path once: its bounding box and its non-horizontal edges sorted
-/// into horizontal bands, so a containment test only looks at the few edges of the point's band.
+/// into horizontal bands, so a containment test only looks at the few edges of the point's band, and
+/// a traced segment only at the edges of the bands its height spans.
 class PolygonCollider2D : public Collider2D {
 public:
     /// A list of closed paths (the last point joins the first).
@@ -33,17 +34,26 @@ public:
     /// Local containment by the even-odd rule.
     bool ContainsLocal(Vector2 localPoint) const override;
 
+protected:
+    /// Looks only at the bands the segment's height spans, and at the horizontal edges.
+    void AppendLocalCrossings(Vector2 localA, Vector2 localB, std::vector<float>& out) const override;
+
 private:
     // One edge, kept only when it is not horizontal: it counts for y in [yMin, yMax) and crosses the
     // ray towards +x when x < x0 + (y - y0) * slope.
     struct Edge {
         float yMin, yMax, y0, x0, slope;
     };
+    // A horizontal edge: containment never needs it, but a segment can cross the boundary there.
+    struct FlatEdge {
+        float y, xMin, xMax;
+    };
     struct PreparedPath {
         Rect bounds;
         float bandHeightInv = 0;
         int bandCount = 0;
         std::uint32_t bandBegin = 0;  // into mBandStarts (bandCount + 1 entries)
+        std::uint32_t flatBegin = 0, flatEnd = 0;  // into mFlatEdges
     };
     void Prepare();
 
@@ -51,6 +61,7 @@ private:
     std::vector<PreparedPath> mPrepared;
     std::vector<std::uint32_t> mBandStarts;  // per path: bandCount + 1 offsets into mBandEdges
     std::vector<Edge> mBandEdges;            // the edges of each band, stored band after band
+    std::vector<FlatEdge> mFlatEdges;        // the horizontal edges, path after path
 };
 
 }  // namespace engine

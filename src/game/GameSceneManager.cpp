@@ -61,6 +61,7 @@ void GameSceneManager::InitForGame(engine::Camera* cam, ui::PointerDownElement* 
     }
     mWasOut = false;
     mCanInput = false;
+    setAreaInteractable(false);
     gameCamera = cam;
     GameCamera = cam;
     StartRoutine(setupRoutine());
@@ -125,6 +126,8 @@ engine::Routine GameSceneManager::setupRoutine() {
         engine::Log::Error("[GameSceneManager::InitForGame] scene \"" + GetGameObject()->Name() +
                            "\" has no allowed region with a collider; every stroke leaves it");
     }
+    mEntered.reserve(mCollidersList.size());
+    mLastWrongTry.missedTargets.reserve(mCollidersList.size());
     std::stable_sort(hints.begin(), hints.end(),
                      [](const GameItem* a, const GameItem* b) { return a->HintPointId() < b->HintPointId(); });
     mHintPointsList.reserve(hints.size());
@@ -135,6 +138,7 @@ engine::Routine GameSceneManager::setupRoutine() {
         if (GameItem* item = go ? go->GetComponent<GameItem>() : nullptr) item->Init(cam);
     }
     mCanInput = true;
+    setAreaInteractable(true);
 }
 
 void GameSceneManager::fitCamera() {
@@ -160,6 +164,13 @@ void GameSceneManager::SetCanInput(bool canInput) {
         mStateDown = false;
         resetStroke();
     }
+    setAreaInteractable(canInput);
+}
+
+void GameSceneManager::setAreaInteractable(bool on) {
+    // The area ends a press in progress when it goes off, which reaches this scene with the stroke
+    // already dropped.
+    if (ui::PointerDownElement* area = mInputHandler.Get()) area->SetInteractable(on);
 }
 
 void GameSceneManager::OnInputDown(const engine::PointerEventData& pointer) {
@@ -194,21 +205,43 @@ void GameSceneManager::CheckDraw(engine::Vector2 screen) {
     const engine::Camera* cam = gameCamera.Get();
     if (!cam) return;
     const engine::Vector3 w = cam->ScreenToWorldPoint({screen.x, screen.y, 0});
-    const engine::Vector2 point{w.x, w.y};
+    const engine::Vector2 to{w.x, w.y};
+    // The piece from the last checked point; the first report of a stroke is a piece of no length.
+    const engine::Vector2 from = mHasLastPoint ? mLastPoint : to;
+    mLastPoint = to;
+    mHasLastPoint = true;
+
+    mEntered.clear();
     for (std::size_t i = 0; i < mCollidersList.size(); ++i) {
-        Target& t = mCollidersList[i];
+        const Target& t = mCollidersList[i];
         if (t.touched) continue;
         const engine::Collider2D* c = t.collider.Get();
-        if (c && c->OverlapPoint(point)) {
-            t.touched = true;
-            mCheckedCollliders.push_back(i);
-            engine::Log::Info("[GameSceneManager::CheckDraw] new colider founded on mouse pos: " +
-                              c->GetGameObject()->Name());
-        }
+        if (!c) continue;
+        const engine::SegmentSpan span = c->TraceSegment(from, to);
+        if (span.Enters()) mEntered.emplace_back(span.enter, i);
+    }
+    // In the order the piece meets them; targets met at the same place keep the list's order.
+    std::stable_sort(mEntered.begin(), mEntered.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& entered : mEntered) {
+        Target& t = mCollidersList[entered.second];
+        // A listener of an earlier touch may have taken this target away.
+        const engine::Collider2D* c = t.collider.Get();
+        if (!c) continue;
+        t.touched = true;
+        mCheckedCollliders.push_back(entered.second);
+        engine::Log::Info("[GameSceneManager::CheckDraw] new colider founded on mouse pos: " + c->GetGameObject()->Name());
+        mOnTargetTouchedEvent.Invoke(t.item.Get());
+        // A listener may have ended the stroke (input off): nothing more of this piece counts then.
+        if (!mStateDown) return;
     }
     if (!mWasOut) {
         const engine::Collider2D* region = mMainCollider.Get();
-        if (!region || !region->OverlapPoint(point)) mWasOut = true;
+        const float leave = region ? region->TraceSegment(from, to).leave : 0.0f;
+        if (leave >= 0) {
+            mWasOut = true;
+            mExitPoint = from + (to - from) * leave;
+        }
     }
 }
 
@@ -217,6 +250,11 @@ void GameSceneManager::endStroke() {
     if (wrong) {
         ++mWrongTryCount;
         countMisses();
+        mLastWrongTry.leftRegion = mWasOut;
+        mLastWrongTry.exitPoint = mWasOut ? mExitPoint : engine::Vector2{0, 0};
+        mLastWrongTry.missedTargets.clear();
+        for (const Target& t : mCollidersList)
+            if (!t.touched) mLastWrongTry.missedTargets.push_back(t.item);
     } else {
         solved();
     }
@@ -229,6 +267,7 @@ void GameSceneManager::resetStroke() {
     mCheckedCollliders.clear();
     for (Target& t : mCollidersList) t.touched = false;
     mWasOut = false;
+    mHasLastPoint = false;
 }
 
 void GameSceneManager::countMisses() {
@@ -246,6 +285,7 @@ void GameSceneManager::countMisses() {
 
 void GameSceneManager::solved() {
     mCanInput = false;
+    setAreaInteractable(false);
     if (engine::GameObject* game = GameLayerGO.Get()) game->SetActive(false);
     if (engine::GameObject* anim = AnimationLayerGO.Get()) anim->SetActive(true);
     mOnLevelCompleteEvent.Invoke();
@@ -267,6 +307,7 @@ void GameSceneManager::OnDestroy() {
     mHintPointsList.clear();
     mMainColliderItem = nullptr;
     mMainCollider = nullptr;
+    mLastWrongTry = {};
     mCanInput = false;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -30,7 +31,12 @@ class GameItem;
 ///
 /// A stroke is what the drawing area reports: its down, every movement (drag) and its up, each with
 /// the pointer's position. The scene reads no global input, so a stroke delivered through the
-/// drawing area is judged the same whatever engine::Input says.
+/// drawing area is judged the same whatever engine::Input says. It judges the line the player sees:
+/// each report checks the whole straight piece from the previous report to it, so a fast swipe takes
+/// every target its piece crosses and a jump across a gap outside the region leaves the region.
+///
+/// The drawing area reports strokes only while the scene takes them (CanInput): the line and the
+/// cursor, which follow the same area, never draw a stroke the scene would not judge.
 class GameSceneManager : public engine::Behaviour, public IGameSceneManager {
 public:
     /// The game camera of the last scene set up.
@@ -55,6 +61,8 @@ public:
     engine::Event<>& OnStartDrawEvent() override { return mOnStartDrawEvent; }
     engine::Event<>& OnEndDrawEvent() override { return mOnEndDrawEvent; }
     engine::Event<>& OnWrongTryEvent() override { return mOnWrongTryEvent; }
+    engine::Event<GameItem*>& OnTargetTouchedEvent() override { return mOnTargetTouchedEvent; }
+    const WrongTryInfo& LastWrongTry() const override { return mLastWrongTry; }
     const std::vector<engine::Vector3>& HintPointsList() const override { return mHintPointsList; }
     int TopWrongColliderID() const override;
     int WrongTryCount() const override { return mWrongTryCount; }
@@ -79,9 +87,12 @@ public:
     bool WasOut() const { return mWasOut; }
     /// Targets touched by the stroke in progress, in touch order (destroyed ones left out).
     std::vector<GameItem*> CheckedColliders() const;
-    /// Checks a pointer position (screen pixels) against the targets and the region, as every report
-    /// of a stroke in progress does; nothing while no stroke is in progress.
+    /// Checks the piece of the stroke in progress from its last checked point to a pointer position
+    /// (screen pixels) against the targets and the region, as every report does (the first report of
+    /// a stroke checks its point alone); nothing while no stroke is in progress.
     void CheckDraw(engine::Vector2 screenPosition);
+    /// The world point where the stroke in progress first left the allowed region (meaningful while WasOut()).
+    engine::Vector2 ExitPoint() const { return mExitPoint; }
 
 protected:
     void OnDestroy() override;
@@ -98,11 +109,13 @@ private:
     void countMisses();
     void solved();
     void unsubscribeInput();
+    void setAreaInteractable(bool on);
 
     engine::EventSource<> mOnLevelCompleteEvent;
     engine::EventSource<> mOnStartDrawEvent;
     engine::EventSource<> mOnEndDrawEvent;
     engine::EventSource<> mOnWrongTryEvent;
+    engine::EventSource<GameItem*> mOnTargetTouchedEvent;
 
     bool mCanInput = false;
     // One entry per target spot; the collider and number are looked up once by the set-up, so a frame
@@ -121,6 +134,14 @@ private:
     bool mStateDown = false;
     int mStrokePointerId = 0;  // the pointer whose down started the stroke in progress
     bool mWasOut = false;
+    engine::Vector2 mExitPoint{0, 0};
+    // The world point the stroke in progress was last checked at; none before its first report.
+    bool mHasLastPoint = false;
+    engine::Vector2 mLastPoint{0, 0};
+    // The targets one piece enters, with where along it: taken in the order the piece meets them.
+    // Kept between reports (room for every target) so a report allocates nothing.
+    std::vector<std::pair<float, std::size_t>> mEntered;
+    WrongTryInfo mLastWrongTry;
     std::vector<TopWrongColliderTries> mTopWrongColliderNames;
     int mWrongTryCount = 0;
     engine::Ref<ui::PointerDownElement> mInputHandler;

@@ -4,6 +4,7 @@
 
 #include "engine/events/Event.h"
 #include "engine/math/Math.h"
+#include "game/WrongTryInfo.h"
 
 namespace engine {
 class Camera;
@@ -14,6 +15,8 @@ class PointerDownElement;
 }
 
 namespace brenlow::game {
+
+class GameItem;
 
 /// A level scene as the play controller sees it: its events, hint points, wrong-try statistics, input
 /// switch, set-up and destruction.
@@ -27,8 +30,13 @@ public:
     virtual engine::Event<>& OnStartDrawEvent() = 0;
     /// Raised when a stroke ends, before it is judged.
     virtual engine::Event<>& OnEndDrawEvent() = 0;
-    /// Raised at the end of every stroke judged wrong, once the wrong-try count and the misses are counted.
+    /// Raised at the end of every stroke judged wrong, once the wrong-try count and the misses are
+    /// counted; LastWrongTry() then tells what the stroke did.
     virtual engine::Event<>& OnWrongTryEvent() = 0;
+    /// Raised with the target each time the stroke in progress touches a target it had not touched.
+    virtual engine::Event<GameItem*>& OnTargetTouchedEvent() = 0;
+    /// What the last stroke judged wrong did (empty before the first).
+    virtual const WrongTryInfo& LastWrongTry() const = 0;
     /// World positions of the hint points, in ascending hint point id order.
     virtual const std::vector<engine::Vector3>& HintPointsList() const = 0;
     /// The target number missed most often on this scene (the first one missed among equals); -1 when none was missed.

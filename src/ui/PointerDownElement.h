@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Behaviour.h"
 #include "engine/events/OwnedEvent.h"
 #include "engine/ui/IDragHandler.h"
@@ -17,6 +19,9 @@ namespace brenlow::ui {
 /// Each report carries the pointer as the event system saw it (position, pointer id, press
 /// position, movement), so a listener follows a stroke from these reports alone: down, every
 /// movement in the order it happened (several within one frame included), up.
+///
+/// While not interactable it reports nothing (its graphic still catches the touch); turning it off
+/// during a press reports that press's release at once, so every listener ends what it started.
 class PointerDownElement : public engine::Behaviour,
                            public engine::IPointerDownHandler,
                            public engine::IPointerUpHandler,
@@ -33,6 +38,11 @@ public:
     /// Raised when a pointer that went down on this area lifts, wherever it is then.
     engine::OwnedEvent<PointerDownElement, Pointer> OnUpEvent;
 
+    /// Switches the reports on or off (on at first); going off releases the presses in progress.
+    void SetInteractable(bool interactable);
+    /// True while the area reports.
+    bool Interactable() const { return mInteractable; }
+
     /// Called by the event system.
     void OnPointerDown(engine::PointerEventData& eventData) override;
     /// Called by the event system.
@@ -41,6 +51,13 @@ public:
     void OnInitializePotentialDrag(engine::PointerEventData& eventData) override;
     /// Called by the event system.
     void OnDrag(engine::PointerEventData& eventData) override;
+
+private:
+    engine::PointerEventData* pressed(int pointerId);
+
+    bool mInteractable = true;
+    // The presses reported and not yet released, each as last reported.
+    std::vector<engine::PointerEventData> mPressed;
 };
 
 }  // namespace brenlow::ui

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
+#include <string>
+#include <tuple>
 
 #include "../core/CoreTestSupport.h"
 #include "engine/core/GameObject.h"
@@ -200,6 +203,122 @@ TEST_F(Collider2DTest, BandedTestMatchesEveryEdgeTest) {
     }
     EXPECT_EQ(mismatches, 0);
     EXPECT_GT(inside, 2000);  // the probe really covers the inside
+}
+
+// Segments against each kind of shape under a transform: where they first enter and first leave, as
+// fractions of their length (-1: never), including a sliver no sample at the ends would see.
+TEST_F(Collider2DTest, SegmentsEnterAndLeaveWhereTheyCrossTheShape) {
+    struct SegCase {
+        Vector2 a, b;
+        float enter, leave;
+    };
+    struct Case {
+        const char* name;
+        Collider2D* collider;
+        std::vector<SegCase> segments;
+    };
+    auto* box = Make("box", {{10, 0, 0}, 90, {1, 1, 1}})->AddComponent<BoxCollider2D>();
+    box->size = {4, 2};  // rotated: x in [9, 11], y in [-2, 2]
+    auto* circle = Make("circle", {{0, 0, 0}, 0, {2, 1, 1}})->AddComponent<CircleCollider2D>();
+    circle->radius = 1;  // world radius 2 around the origin
+    auto* holed = Make("holed", {})->AddComponent<PolygonCollider2D>();
+    holed->SetPaths({Square(0, 0, 10, 10), Square(3, 3, 7, 7)});
+    holed->offset = {20, 0};  // x in [20, 30] with a hole at [23, 27]
+    auto* u = Make("u", {{0, 0, 0}, 0, {2, 2, 1}})->AddComponent<PolygonCollider2D>();
+    u->SetPaths({{{0, 0}, {3, 0}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}}});  // world: arms x [0,2] and [4,6], gap y > 2
+    const std::vector<Case> cases = {
+        {"box", box,
+         {{{0, 0}, {20, 0}, 0.45f, 0}, {{10, 0}, {10, 10}, 0, 0.2f}, {{10, -1}, {10, 1}, 0, -1}, {{0, 5}, {20, 5}, -1, 0},
+          {{8, 3}, {12, -3}, 0.25f, 0}}},
+        {"circle", circle,
+         {{{-4, 0}, {4, 0}, 0.25f, 0}, {{0, 0}, {0, 4}, 0, 0.5f}, {{-4, 1.9f}, {4, 1.9f}, 0.421937f, 0}, {{-4, 2.1f}, {4, 2.1f}, -1, 0},
+          {{1, 0}, {-1, 0}, 0, -1}}},
+        {"polygon with a hole", holed,
+         {{{15, 5}, {35, 5}, 0.25f, 0}, {{21, 5}, {29, 5}, 0, 0.25f}, {{24, 5}, {26, 5}, -1, 0}, {{24, 5}, {28, 5}, 0.75f, 0},
+          {{21, 1}, {29, 1}, 0, -1}}},
+        // A fast stroke from one arm top to the other jumps across the gap: only its ends are inside.
+        {"concave, across the gap", u,
+         {{{1, 5}, {5, 5}, 0, 0.25f}, {{3, 5}, {3, 6}, -1, 0}, {{1, 1}, {5, 1}, 0, -1}, {{3, 5}, {3, 1}, 0.75f, 0}}},
+    };
+    for (const Case& c : cases) {
+        for (const SegCase& sc : c.segments) {
+            const SegmentSpan span = c.collider->TraceSegment(sc.a, sc.b);
+            const std::string where = std::string(c.name) + " (" + std::to_string(sc.a.x) + ", " + std::to_string(sc.a.y) + ") -> (" +
+                                      std::to_string(sc.b.x) + ", " + std::to_string(sc.b.y) + ")";
+            EXPECT_NEAR(span.enter, sc.enter, 1e-4) << where;
+            EXPECT_NEAR(span.leave, sc.leave, 1e-4) << where;
+        }
+    }
+    // A sliver: a thin target the segment crosses between two ends outside it.
+    auto* thin = Make("thin", {})->AddComponent<BoxCollider2D>();
+    thin->size = {0.01f, 10};
+    const SegmentSpan crossed = thin->TraceSegment({-50, 0}, {50, 0});
+    EXPECT_TRUE(crossed.Enters());
+    EXPECT_NEAR(crossed.enter, 0.5f - 0.00005f, 1e-5);
+    EXPECT_FALSE(thin->OverlapPoint({-50, 0}) || thin->OverlapPoint({50, 0})) << "no end of it is inside";
+    // A point (a segment of no length) is judged as OverlapPoint judges it.
+    EXPECT_EQ(circle->TraceSegment({1, 1}, {1, 1}).enter, 0);
+    EXPECT_EQ(circle->TraceSegment({1, 1}, {1, 1}).leave, -1);
+    EXPECT_EQ(circle->TraceSegment({3, 0}, {3, 0}).enter, -1);
+    EXPECT_EQ(circle->TraceSegment({3, 0}, {3, 0}).leave, 0);
+    // A collapsed shape holds nothing anywhere along a segment.
+    auto* flat = Make("flat", {{0, 0, 0}, 0, {0, 1, 1}})->AddComponent<PolygonCollider2D>();
+    flat->SetPaths({Square(-1, -1, 1, 1)});
+    EXPECT_FALSE(flat->TraceSegment({-5, 0}, {5, 0}).Enters());
+}
+
+// Random segments against a jagged star with a hole agree with a walk in very fine steps: the exact
+// trace never says less than the samples, and what it says beyond them is true just past its fraction.
+TEST_F(Collider2DTest, SegmentTraceAgreesWithAFineWalk) {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> radius(3, 10), unit(-12, 12);
+    std::vector<Vector2> star;
+    for (int i = 0; i < 200; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / 200.0f;
+        const float r = (i % 2 ? 4.0f : 0.0f) + radius(rng);
+        star.push_back({r * std::cos(a), r * std::sin(a)});
+    }
+    GameObject* go = Make("star", {{3, -2, 0}, 30, {1.5f, 0.75f, 1}});
+    auto* poly = go->AddComponent<PolygonCollider2D>();
+    poly->SetPaths({star, Square(-1, -1, 1, 1)});
+    auto* circle = go->AddComponent<CircleCollider2D>();
+    circle->radius = 2;
+    auto* box = go->AddComponent<BoxCollider2D>();
+    box->size = {6, 1};
+    const Collider2D* shapes[] = {poly, circle, box};
+    constexpr int kSteps = 3000;
+    int entered = 0, left = 0;
+    for (int i = 0; i < 1500; ++i) {
+        const Collider2D& shape = *shapes[i % 3];
+        const Vector2 a{unit(rng), unit(rng)};
+        const Vector2 b = i % 5 == 0 ? a + Vector2{unit(rng), unit(rng)} * 0.05f : Vector2{unit(rng), unit(rng)};
+        float firstIn = -1, firstOut = -1;
+        for (int k = 0; k <= kSteps && (firstIn < 0 || firstOut < 0); ++k) {
+            const float t = static_cast<float>(k) / kSteps;
+            float& first = shape.OverlapPoint(a + (b - a) * t) ? firstIn : firstOut;
+            if (first < 0) first = t;
+        }
+        const SegmentSpan span = shape.TraceSegment(a, b);
+        for (const auto& [exact, sampled, inside] : {std::tuple{span.enter, firstIn, true}, std::tuple{span.leave, firstOut, false}}) {
+            const char* what = inside ? "enter" : "leave";
+            if (sampled >= 0) {
+                ASSERT_GE(exact, 0) << what << " missed, segment " << i;
+                EXPECT_LE(exact, sampled + 1e-5f) << what << " later than a sample, segment " << i;
+            }
+            if (exact < 0 || (sampled >= 0 && exact >= sampled - 1.0f / kSteps)) continue;
+            // Before every sample: a sliver the samples stepped over, so just past it the state holds.
+            bool seen = false;
+            for (int k = 0; k <= 64 && !seen; ++k) {
+                const float t = std::min(1.0f, exact + static_cast<float>(k) / (64.0f * kSteps));
+                seen = shape.OverlapPoint(a + (b - a) * t) == inside;
+            }
+            EXPECT_TRUE(seen) << what << " at " << exact << " with nothing there, segment " << i;
+        }
+        entered += span.Enters();
+        left += span.Leaves();
+    }
+    EXPECT_GT(entered, 500);
+    EXPECT_GT(left, 500);
 }
 
 TEST_F(Collider2DTest, WorldQueryHonoursLayersAndEnabledState) {

@@ -308,6 +308,153 @@ TEST_F(GameSceneManagerTest, AStrokeBelongsToThePointerThatStartedIt) {
     EXPECT_EQ(completes, 1);
 }
 
+// A U: two arms joined by a base, with a gap between the arms that lies outside the region.
+const engine::PolygonCollider2D::PathList kU = {
+    {{40, 40}, {472, 40}, {472, 472}, {372, 472}, {372, 140}, {140, 140}, {140, 472}, {40, 472}}};
+
+TEST_F(GameSceneManagerTest, JudgesTheWholePieceBetweenTwoReports) {
+    // Only the listed points are reported (a fast swipe: one report a frame), so every target and
+    // every trip outside lies between reports, never on one.
+    struct Case {
+        const char* name;
+        engine::PolygonCollider2D::PathList region;
+        std::vector<quarrow::test::LevelSceneFixture::TargetSpec> targets;
+        std::vector<Vector2> reports;
+        bool solved;
+        std::vector<std::string> touched;  // in the order announced
+        bool leftRegion;
+        Vector2 exitPoint;
+    };
+    const engine::PolygonCollider2D::PathList corridor = {{{40, 226}, {472, 226}, {472, 286}, {40, 286}}};
+    const std::vector<Case> cases = {
+        {"one piece across five targets", corridor, kFive, {{60, 256}, {450, 256}}, true,
+         {"circle_id1", "circle_id2", "circle_id3", "circle_id4", "circle_id5"}, false, {}},
+        {"the same piece backwards", corridor, kFive, {{450, 256}, {60, 256}}, true,
+         {"circle_id5", "circle_id4", "circle_id3", "circle_id2", "circle_id1"}, false, {}},
+        {"a jump from arm to arm over the gap", kU, {{"circle_id1", {90, 400}}, {"circle_id2", {422, 400}}},
+         {{90, 400}, {422, 400}}, false, {"circle_id1", "circle_id2"}, true, {140, 400}},
+        {"down one arm, along the base, up the other", kU, {{"circle_id1", {90, 400}}, {"circle_id2", {422, 400}}},
+         {{90, 400}, {90, 90}, {422, 90}, {422, 400}}, true, {"circle_id1", "circle_id2"}, false, {}},
+        {"a piece that clips the inner corner", kU, {{"circle_id1", {90, 400}}, {"circle_id2", {422, 90}}},
+         {{90, 400}, {200, 90}, {422, 90}}, false, {"circle_id1", "circle_id2"}, true, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::SceneManager::Reset();
+        SetUp();
+        completes = starts = ends = wrongs = 0;
+        GameSceneManager* mgr = MakeShapedScene(c.region, c.targets);
+        Watch(mgr);
+        std::vector<std::string> touched, logged;
+        mgr->OnTargetTouchedEvent().Add(&touched, [&touched](brenlow::game::GameItem* item) {
+            touched.push_back(item->GetGameObject()->Name());
+        });
+        const auto listener = engine::Log::AddListener([&logged](const std::string& msg, const std::string&, engine::LogType) {
+            const std::string head = "[GameSceneManager::CheckDraw] new colider founded on mouse pos: ";
+            if (msg.rfind(head, 0) == 0) logged.push_back(msg.substr(head.size()));
+        });
+        InitAndWait(mgr);
+        Route(c.reports[0], true, true);
+        for (std::size_t i = 1; i < c.reports.size(); ++i) Route(c.reports[i], true);
+        Route(c.reports.back(), false, false, true);
+        engine::Log::RemoveListener(listener);
+
+        EXPECT_EQ(completes, c.solved ? 1 : 0);
+        EXPECT_EQ(wrongs, c.solved ? 0 : 1);
+        EXPECT_EQ(touched, c.touched);
+        EXPECT_EQ(logged, c.touched) << "one log line a touch, in the same order";
+        if (!c.solved) {
+            const brenlow::game::WrongTryInfo& w = mgr->LastWrongTry();
+            EXPECT_EQ(w.leftRegion, c.leftRegion);
+            if (c.exitPoint != Vector2(0, 0)) {
+                EXPECT_NEAR(w.exitPoint.x, c.exitPoint.x, 1e-2);
+                EXPECT_NEAR(w.exitPoint.y, c.exitPoint.y, 1e-2);
+            }
+            EXPECT_TRUE(w.missedTargets.empty()) << "every target was touched";
+            EXPECT_TRUE(mgr->TopWrongColliderNames().empty()) << "no target was missed";
+        }
+    }
+}
+
+TEST_F(GameSceneManagerTest, AWrongTryTellsWhereItLeftAndWhatItMissed) {
+    struct Case {
+        const char* name;
+        std::vector<Vector2> stroke;
+        bool leftRegion;
+        Vector2 exitPoint;
+        std::vector<std::string> missed;
+    };
+    const Case cases[] = {
+        {"leaves upwards after two targets", {{60, 256}, {170, 256}, {170, 330}}, true, {170, 286},
+         {"circle_id3", "circle_id4", "circle_id5"}},
+        {"starts outside", {{256, 300}, {256, 256}, {300, 256}}, true, {256, 300},
+         {"circle_id1", "circle_id2", "circle_id4", "circle_id5"}},
+        {"stays inside and stops short", {{60, 256}, {300, 256}}, false, {0, 0}, {"circle_id4", "circle_id5"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::SceneManager::Reset();
+        SetUp();
+        GameSceneManager* mgr = MakeScene(kCorridor, kFive);
+        std::vector<std::string> missedSeen;
+        bool leftSeen = false;
+        Vector2 exitSeen{-1, -1};
+        // What the wrong-try event's listeners find.
+        mgr->OnWrongTryEvent().Add(&missedSeen, [&, mgr] {
+            const brenlow::game::WrongTryInfo& w = mgr->LastWrongTry();
+            leftSeen = w.leftRegion;
+            exitSeen = w.exitPoint;
+            for (const auto& t : w.missedTargets) missedSeen.push_back(t->GetGameObject()->Name());
+        });
+        InitAndWait(mgr);
+        EXPECT_TRUE(mgr->LastWrongTry().missedTargets.empty()) << "nothing before the first wrong try";
+        RouteStroke(c.stroke, 1000);
+        EXPECT_EQ(leftSeen, c.leftRegion);
+        EXPECT_NEAR(exitSeen.x, c.exitPoint.x, 1e-2);
+        EXPECT_NEAR(exitSeen.y, c.exitPoint.y, 1e-2);
+        EXPECT_EQ(missedSeen, c.missed);
+    }
+}
+
+TEST_F(GameSceneManagerTest, TheDrawingAreaTakesStrokesOnlyWhileTheSceneDoes) {
+    GameSceneManager* mgr = MakeScene(kCorridor, {{"circle_id1", {256, 256}}});
+    Watch(mgr);
+    const brenlow::game::StrokeFeedback feedback = brenlow::game::BuildStrokeFeedback(nullptr, cam, area);
+    engine::LineRenderer* line = feedback.line->Line.Get();
+    mgr->InitForGame(cam, area);
+    EXPECT_FALSE(area->Interactable()) << "off while the scene sets up";
+    Route({100, 256}, true, true);
+    EXPECT_EQ(line->PositionCount(), 0) << "no line for a stroke nobody judges";
+    Route({100, 256}, false, false, true);
+    engine::FrameLoop::RunFrames(1);
+    ASSERT_TRUE(area->Interactable());
+
+    // Input going off in the middle of a stroke ends the line and the cursor with it.
+    Route({100, 256}, true, true);
+    Route({150, 256}, true);
+    EXPECT_GT(line->PositionCount(), 0);
+    EXPECT_TRUE(feedback.cursor->BtnDown());
+    mgr->SetCanInput(false);
+    EXPECT_EQ(line->PositionCount(), 0);
+    EXPECT_FALSE(feedback.cursor->BtnDown());
+    Route({150, 256}, false, false, true);
+    EXPECT_EQ(ends, 0) << "the cut stroke is never judged";
+    mgr->SetCanInput(true);
+
+    // Solved: the picture takes no more strokes, so nothing is drawn or judged under the check mark.
+    Tap({256, 256});
+    ASSERT_EQ(completes, 1);
+    EXPECT_FALSE(area->Interactable());
+    Route({60, 256}, true, true);
+    Route({300, 256}, true);
+    EXPECT_EQ(line->PositionCount(), 0);
+    EXPECT_FALSE(feedback.cursor->BtnDown());
+    Route({300, 256}, false, false, true);
+    EXPECT_EQ(starts, 2) << "the cut stroke and the tap";
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(mgr->WrongTryCount(), 0);
+}
+
 TEST_F(GameSceneManagerTest, HintPointsComeOutInIdOrder) {
     GameSceneManager* mgr = MakeScene(kCorridor, {{"circle_id1", {256, 256}}},
                                       {{2, {300, 250}}, {0, {100, 250}}, {3, {400, 250}}, {1, {200, 250}}});

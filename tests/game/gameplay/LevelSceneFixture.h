@@ -87,6 +87,14 @@ protected:
     /// targets and hint points (in this order in the item list) and one item on the animation layer.
     brenlow::game::GameSceneManager* MakeScene(engine::Vector4 region, const std::vector<TargetSpec>& targets,
                                                const std::vector<HintSpec>& hints = {}) {
+        return MakeShapedScene({{{region.x, region.y}, {region.z, region.y}, {region.z, region.w}, {region.x, region.w}}},
+                               targets, hints);
+    }
+
+    /// The same with an allowed region of any outline (world points; paths by the even-odd rule).
+    brenlow::game::GameSceneManager* MakeShapedScene(const engine::PolygonCollider2D::PathList& region,
+                                                     const std::vector<TargetSpec>& targets,
+                                                     const std::vector<HintSpec>& hints = {}) {
         using brenlow::game::GameItem;
         using brenlow::game::ItemTypes;
         engine::GameObject* root = engine::GameObject::Create("lvl_test");
@@ -106,8 +114,7 @@ protected:
             return go;
         };
         engine::GameObject* r = item(game, "region", ItemTypes::MainCollider, {0, 0});
-        r->AddComponent<engine::PolygonCollider2D>()->SetPaths(
-            {{{region.x, region.y}, {region.z, region.y}, {region.z, region.w}, {region.x, region.w}}});
+        r->AddComponent<engine::PolygonCollider2D>()->SetPaths(region);
         mgr->gameLayerItems.emplace_back(r);
         for (const TargetSpec& t : targets) {
             engine::GameObject* go = item(game, t.name, ItemTypes::GameCollider, t.center);
