@@ -1,11 +1,14 @@
 // Stroke following on a level scene: what one pointer report of a stroke costs the scene (the pointer
-// converted through the game camera, every untouched target and the allowed region tested), on a
-// region of 200 vertices with 10 targets, alone and raised through the drawing area's drag event; the
-// same inside a whole engine frame (input, pointer routing, the scene); and opening, instantiating
-// and setting up a shipped level until it takes input.
+// converted through the game camera, the piece from the previous report traced against every
+// untouched target and the allowed region), on a region of 200 vertices with 10 targets, alone and
+// raised through the drawing area's drag event; the same inside a whole engine frame (input, pointer
+// routing, the scene); on the densest level of the catalogue along its route, against the check of the
+// report's point alone that the piece tracing replaced; and opening, instantiating and setting up a
+// shipped level until it takes input.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -24,6 +27,7 @@
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/modules/EngineModules.h"
+#include "engine/physics2d/Collider2D.h"
 #include "engine/physics2d/CircleCollider2D.h"
 #include "engine/physics2d/PolygonCollider2D.h"
 #include "engine/render/Camera.h"
@@ -213,6 +217,117 @@ void BM_StrokeEngineFrame(benchmark::State& state) {
     engine::SceneManager::Reset();
 }
 BENCHMARK(BM_StrokeEngineFrame);
+
+// The densest level of the catalogue: its allowed region has the most vertices (250), with 9 targets.
+constexpr const char* kDensestLevel = "lvl_243_circuit";
+
+struct RouteRig {
+    Rig rig;
+    engine::GameObject* go = nullptr;
+    GameSceneManager* mgr = nullptr;
+    std::vector<engine::Vector2> reports;  // screen points along the hint route
+    engine::PointerEventData press;
+};
+
+// The densest level set up for play, with the screen points of a stroke along its hint route, one
+// report every `spacing` world units (4: a slow stroke at 60 frames a second; 24: a fast swipe).
+bool SetUpRoute(RouteRig& r, float spacing) {
+    r.rig = MakeRig();
+    engine::Log::SetConsoleEnabled(false);
+    const std::string path =
+        std::string(QUARROW_SOURCE_DIR) + "/server/StreamingAssets/Android/bundles/scenes/" + kDensestLevel;
+    auto bundle = engine::AssetBundle::LoadFromFile(path);
+    auto asset = bundle ? bundle->LoadAsset(kDensestLevel) : nullptr;
+    if (!asset || !asset->Root()) return false;
+    r.go = engine::Instantiate(asset->Root());
+    bundle->Unload(false);
+    r.mgr = r.go->GetComponent<GameSceneManager>();
+    r.mgr->InitForGame(r.rig.cam, r.rig.area);
+    engine::FrameLoop::RunFrames(1);
+    const std::vector<engine::Vector3>& route = r.mgr->HintPointsList();
+    if (route.size() < 2) return false;
+    for (std::size_t i = 1; i < route.size(); ++i) {
+        const engine::Vector2 a{route[i - 1].x, route[i - 1].y}, b{route[i].x, route[i].y};
+        const int n = std::max(1, static_cast<int>(std::ceil(glm::distance(a, b) / spacing)));
+        for (int k = i == 1 ? 0 : 1; k <= n; ++k) {
+            const engine::Vector2 w = a + (b - a) * (static_cast<float>(k) / n);
+            const engine::Vector3 sp = r.rig.cam->WorldToScreenPoint({w.x, w.y, 0});
+            r.reports.emplace_back(sp.x, sp.y);
+        }
+    }
+    r.press.position = r.reports[0];
+    r.press.pressPosition = r.reports[0];
+    return true;
+}
+
+// The scene's own work per report of strokes along the densest level's route, each piece traced; the
+// stroke starts over at the end of the route (input off and on, a new press), which the figure includes.
+void BM_DensestLevelPieceCheck(benchmark::State& state) {
+    RouteRig r;
+    if (!SetUpRoute(r, static_cast<float>(state.range(0)))) {
+        state.SkipWithError("the densest level did not open");
+        return;
+    }
+    std::size_t i = 0;
+    long long touched = 0;
+    r.rig.area->OnPointerDown(r.press);
+    for (auto _ : state) {
+        r.mgr->CheckDraw(r.reports[i]);
+        if (++i == r.reports.size()) {
+            touched += static_cast<long long>(r.mgr->CheckedColliders().size());
+            i = 0;
+            r.mgr->SetCanInput(false);
+            r.mgr->SetCanInput(true);
+            r.rig.area->OnPointerDown(r.press);
+        }
+    }
+    if (r.mgr->WasOut()) state.SkipWithError("the route left the region");
+    state.counters["reports_per_stroke"] = static_cast<double>(r.reports.size());
+    state.counters["targets"] = static_cast<double>(r.mgr->CollidersList().size());
+    if (touched == 0 && state.iterations() > static_cast<benchmark::IterationCount>(r.reports.size()))
+        state.SkipWithError("the route touched no target");
+    engine::SceneManager::Reset();
+}
+BENCHMARK(BM_DensestLevelPieceCheck)->Arg(4)->Arg(24);
+
+// The check it replaced, on the same reports: the report's point alone against every untouched target
+// and the region (what a frame of a stroke cost before pieces were traced), with the same restarts.
+void BM_DensestLevelPointCheck(benchmark::State& state) {
+    RouteRig r;
+    if (!SetUpRoute(r, static_cast<float>(state.range(0)))) {
+        state.SkipWithError("the densest level did not open");
+        return;
+    }
+    std::vector<const engine::Collider2D*> targets;
+    for (const GameItem* t : r.mgr->CollidersList()) targets.push_back(t->ItemCollider());
+    const engine::Collider2D* region = r.mgr->MainColliderItem()->ItemCollider();
+    std::vector<char> hit(targets.size(), 0);
+    bool out = false;
+    std::size_t i = 0;
+    long long touched = 0;
+    for (auto _ : state) {
+        const engine::Vector3 w = r.rig.cam->ScreenToWorldPoint({r.reports[i].x, r.reports[i].y, 0});
+        const engine::Vector2 p{w.x, w.y};
+        for (std::size_t k = 0; k < targets.size(); ++k) {
+            if (!hit[k] && targets[k]->OverlapPoint(p)) {
+                hit[k] = 1;
+                ++touched;
+            }
+        }
+        if (!out && !region->OverlapPoint(p)) out = true;
+        if (++i == r.reports.size()) {
+            i = 0;
+            std::fill(hit.begin(), hit.end(), 0);
+            out = false;
+        }
+        benchmark::DoNotOptimize(out);
+    }
+    state.counters["reports_per_stroke"] = static_cast<double>(r.reports.size());
+    if (touched == 0 && state.iterations() > static_cast<benchmark::IterationCount>(r.reports.size()))
+        state.SkipWithError("the route touched no target");
+    engine::SceneManager::Reset();
+}
+BENCHMARK(BM_DensestLevelPointCheck)->Arg(4)->Arg(24);
 
 // Opening a shipped level's bundle, instantiating its scene and setting it up until it takes input.
 void BM_OpenInstantiateSetUp(benchmark::State& state, const char* scene) {
