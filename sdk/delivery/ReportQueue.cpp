@@ -11,7 +11,7 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include "engine/io/Files.h"
@@ -278,6 +278,13 @@ bool ReportQueue::OpenDatabase(const std::string& path, std::int64_t deliveredTh
     mHandoverFd = engine::Files::OpenRegular(handover, O_RDWR | O_CREAT | O_APPEND, why, 0600);
     if (mHandoverFd < 0) {
         error = handover + " " + why;
+        CloseDatabase();
+        return false;
+    }
+    // One queue a file: a second SDK instance or a second game on the same data folder would take
+    // over (and empty) the hand-over file under the first one's feet.
+    if (::flock(mHandoverFd, LOCK_EX | LOCK_NB) != 0) {
+        error = "the queue is in use by another process";
         CloseDatabase();
         return false;
     }

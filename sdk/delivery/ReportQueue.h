@@ -45,8 +45,9 @@ public:
     /// the last process died) and numbers every later report above it; `left` receives the reports
     /// still waiting, oldest first. A file that is not a queue or is damaged, and a link or anything
     /// but a regular file in the place of the queue's files, is set aside as "<file>.corrupt-<n>"
-    /// (never followed) and a new queue begun. False with one error line when no queue can be
-    /// opened: the caller then holds its reports in memory only.
+    /// (never followed) and a new queue begun. A queue is open in one place at a time (a second
+    /// open of the same file, in this process or another, fails). False with one error line when no
+    /// queue can be opened: the caller then holds its reports in memory only.
     bool Open(const std::string& path, std::size_t capacity, std::int64_t deliveredThrough, std::vector<Report>& left);
     /// True while the queue is open.
     bool IsOpen() const { return mHandoverFd >= 0; }

@@ -191,6 +191,19 @@ TEST(ReportQueueHandoverTest, ReadsWholeFramesUpToTheFirstTornOrMalformedOne) {
     EXPECT_EQ(reports[1].Body, std::string("b\0\n", 3));
 }
 
+TEST_F(ReportQueueTest, AQueueIsOpenInOnePlaceAtATime) {
+    std::vector<ReportQueue::Report> left;
+    ReportQueue first("a");
+    ASSERT_TRUE(first.Open(mPath, 10, 0, left));
+    EXPECT_EQ(first.Add("x"), 1);
+    ReportQueue second("b");
+    EXPECT_FALSE(second.Open(mPath, 10, 0, left)) << "it would take over the first one's hand-over";
+    EXPECT_EQ(first.Add("y"), 2);
+    first.Close();
+    ASSERT_TRUE(second.Open(mPath, 10, 0, left));
+    EXPECT_EQ(left.size(), 2u);
+}
+
 TEST_F(ReportQueueTest, AClosedQueueKeepsNothing) {
     ReportQueue queue("t");
     EXPECT_EQ(queue.Add("a"), 0);
