@@ -112,9 +112,10 @@ bool WriteAll(int fd, const std::string& data) {
     return true;
 }
 
-// A decimal number of 1 to 19 digits that fits an int64.
+// A decimal number of 1 to 19 digits that fits an int64, written as the writer writes it (no sign,
+// no leading zero), so a frame read back is byte for byte the frame written.
 bool ParseCount(std::string_view text, std::int64_t& out) {
-    if (text.empty() || text.size() > 19) return false;
+    if (text.empty() || text.size() > 19 || (text.size() > 1 && text[0] == '0')) return false;
     const auto r = std::from_chars(text.data(), text.data() + text.size(), out);
     return r.ec == std::errc() && r.ptr == text.data() + text.size() && out >= 0;
 }

@@ -177,6 +177,9 @@ TEST(ReportQueueHandoverTest, ReadsWholeFramesUpToTheFirstTornOrMalformedOne) {
         {"sequence zero", "0\t1\na\n", 0, false},
         {"not a number", "x\t1\na\n" + two, 0, false},
         {"an overlong number", std::string(30, '9') + "\t1\na\n", 0, false},
+        {"a leading zero", "01\t1\na\n", 0, false},
+        {"a size with a leading zero", "1\t01\na\n", 0, false},
+        {"an empty body", "1\t0\n\n", 1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
