@@ -17,7 +17,7 @@ bool ParseNumber(const std::string& text, T& out) {
 }  // namespace
 
 const char* LaunchOptions::Usage() {
-    return "usage: quarrow [--headless] [--data-dir DIR] [--out DIR] [--settings FILE] [--seed N]\n"
+    return "usage: quarrow [--headless] [--data-dir DIR] [--out DIR] [--settings FILE] [--sdk FILE] [--seed N]\n"
            "               [--clock ISO8601-UTC] [--tz-offset MINUTES]\n"
            "               [--script FILE | --autoplay N [--autoplay-skill P] | --frames N | --seconds S]\n";
 }
@@ -45,6 +45,8 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
             if (!value(o.outDir)) return std::nullopt;
         } else if (a == "--settings") {
             if (!value(o.settingsFile)) return std::nullopt;
+        } else if (a == "--sdk") {
+            if (!value(o.sdkFile)) return std::nullopt;
         } else if (a == "--seed") {
             if (!value(v)) return std::nullopt;
             std::uint64_t seed = 0;

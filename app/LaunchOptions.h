@@ -13,6 +13,7 @@ struct LaunchOptions {
     std::string dataDir;       // --data-dir: persistent data folder
     std::string outDir;        // --out: where observations are written
     std::string settingsFile;  // --settings: overrides of the build settings
+    std::string sdkFile;       // --sdk: behaviour of the SDK stand-ins, a section per SDK
     std::optional<std::uint64_t> seed;  // --seed: every random draw repeats from it
     std::optional<std::string> clock;  // --clock: simulated wall clock start, ISO 8601 UTC
     std::optional<int> tzOffsetMinutes;

@@ -32,6 +32,8 @@
 #include "sdk/appmetrica/DesktopAppMetrica.h"
 #include "sdk/appmetrica/ParamJson.h"
 #include "sdk/vibration/DesktopVibration.h"
+#include "sdk/mediation/DesktopMediationSdk.h"
+#include "sdk/settings/SdkSettings.h"
 
 using namespace engine;
 
@@ -129,6 +131,10 @@ int main(int argc, char** argv) {
     }
     if (options->autoplay >= 0) options->headless = true;
 
+    if (!options->sdkFile.empty() && !sdk::SdkSettings::LoadFile(options->sdkFile, error)) {
+        std::fprintf(stderr, "quarrow: --sdk %s: %s\n", options->sdkFile.c_str(), error.c_str());
+        return 2;
+    }
     if (options->seed) Random::SetSeed(*options->seed);
     if (!options->dataDir.empty()) Application::SetPersistentDataPath(options->dataDir);
     Application::InstallCrashHandler();
@@ -194,6 +200,9 @@ int main(int argc, char** argv) {
         sdk::DesktopVibration::SetObserver([&driver](const std::string& call, const engine::ParamMap& params) {
             driver.RecordEvent("vibration", call, call, sdk::ParamJson::ToJson(params));
         });
+        sdk::DesktopMediationSdk::SetObserver([&driver](const std::string& call, const engine::ParamMap& params) {
+            driver.RecordEvent("mediation", call, call, sdk::ParamJson::ToJson(params));
+        });
         if (script) {
             driver.SetRestarter([&args](const quarrow::ScenarioDriver::RunState& next) { Restart(args, next); });
             status = driver.Run(*script, error);
@@ -208,6 +217,7 @@ int main(int argc, char** argv) {
         if (status != 0) std::fprintf(stderr, "%s\n", error.c_str());
         sdk::DesktopAppMetrica::SetObserver({});
         sdk::DesktopVibration::SetObserver({});
+        sdk::DesktopMediationSdk::SetObserver({});
     } else {
         const std::int64_t frames = options->frames >= 0 ? options->frames : (options->seconds >= 0 ? -1 : 600);
         if (frames >= 0) {
