@@ -128,8 +128,8 @@ engine::Routine MainController::StartupRoutine() {
     if (installSession) GameEventsAnalyticsManager::SendEvent_user_props_debug();
     DailyHintManager::Init();
 
-    auto consentKnown = [] { return GDPRManager::Inited; };
-    co_await WaitUntil(consentKnown);
+    // At most GDPRManager::ConsentWaitSeconds: an SDK that never reports leaves consent unknown.
+    co_await GDPRManager::WaitUntilInited();
     GlobalGameData::RestoreGameMode = false;
 
     Flag consentDone;

@@ -3,6 +3,10 @@
 #include "ads/AdsManager.h"
 #include "ads/FakeAdView.h"
 #include "ads/FakeAdsProvider.h"
+#include "ads/ApplovinMaxAdBanner.h"
+#include "ads/ApplovinMaxAdInterstitial.h"
+#include "ads/ApplovinMaxAdRewarded.h"
+#include "ads/ApplovinMaxAdsProvider.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "ui/BoosterHintBtn.h"
@@ -17,6 +21,7 @@
 #include "game/state/RoutinerInstance.h"
 #include "game/SceneShifter.h"
 #include "services/DLCLoader.h"
+#include "services/ATTManager.h"
 #include "services/GDPRManager.h"
 #include "services/initordermanager/ServicesInitOrderManager.h"
 
@@ -52,6 +57,11 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<ads::AdsManager>("AdsManager");
     ComponentRegistry::Register<ads::FakeAdsProvider>("FakeAdsProvider");
     ads::FakeAdView::Register();
+    ComponentRegistry::Register<ads::ApplovinMaxAdsProvider>("ApplovinMaxAdsProvider");
+    ComponentRegistry::Register<ads::ApplovinMaxAdInterstitial>("ApplovinMaxAdInterstitial");
+    ComponentRegistry::Register<ads::ApplovinMaxAdRewarded>("ApplovinMaxAdRewarded");
+    ComponentRegistry::Register<ads::ApplovinMaxAdBanner>("ApplovinMaxAdBanner");
+    ComponentRegistry::Register<services::ATTManager>("ATTManager");
 }
 
 }  // namespace brenlow::game

@@ -9,11 +9,14 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "services/DLCLoader.h"
+#include "services/GDPRManager.h"
+#include "ui/ATTContextScreen.h"
 #include "ui/CheckInternetWarningScreen.h"
 #include "ui/CirclePreloader.h"
 #include "ui/ClosablePopup.h"
 #include "ui/DailyHintScreen.h"
 #include "ui/FakeAdsContainer.h"
+#include "ui/GDPRScreen.h"
 #include "ui/GlobalBackground.h"
 #include "ui/HintBubble.h"
 #include "ui/HintBubblesPanel.h"
@@ -152,6 +155,17 @@ const std::vector<UIScreenRegistry::Row>& UIScreenRegistry::Rows() {
                                      }}),
         Screen<CheckInternetWarningScreen>({.object = "CheckInternetWarningPopup", .type = "CheckInternetWarningScreen",
                                             .build = CheckInternetWarningScreen::Build}),
+        // The tracking context popup has no prompt to lead to on this platform: the tracking manager removes it.
+        Screen<ATTContextScreen>({.object = "ATTContextPopup", .type = "ATTContextScreen", .build = ATTContextScreen::Build,
+                                  .fields = [](auto& f) { f.Field("nextBtn", &ATTContextScreen::nextBtn); }}),
+        // The consent popup, over the other popups: the consent manager shows it.
+        Screen<GDPRScreen>({.object = "GDPRPopup", .type = "GDPRScreen", .build = GDPRScreen::Build,
+                            .fields = [](auto& f) {
+                                f.Field("termsBtn", &GDPRScreen::termsBtn)
+                                    .Field("privacyBtn", &GDPRScreen::privacyBtn)
+                                    .Field("yesBtn", &GDPRScreen::yesBtn);
+                            },
+                            .wire = [](GDPRScreen& s, const MainCanvasParts&) { GDPRManager::SetConsentPopup(&s); }}),
         // Catches every touch while active: over every popup.
         Screen<ScreenBlocker>({.object = "ScreenBlocker", .type = "ScreenBlocker", .build = ScreenBlocker::Build}),
         // A full-screen ad of the fake provider covers the game, its popups and the blocker, and takes taps.

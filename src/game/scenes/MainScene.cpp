@@ -20,10 +20,12 @@
 #include "game/RootDI.h"
 #include "game/SceneShifter.h"
 #include "game/state/BuildSettings.h"
+#include "services/ATTManager.h"
 #include "services/DLCLoader.h"
 #include "services/GDPRManager.h"
 #include "services/InternetChecker.h"
 #include "services/initordermanager/ServicesInitOrderManager.h"
+#include "ui/ATTContextScreen.h"
 #include "ui/BoosterHintBtn.h"
 #include "ui/GameAudio.h"
 #include "ui/NoConnectionPanel.h"
@@ -55,6 +57,9 @@ void MainScene::Build() {
     auto child = [root](const char* name) { return GameObject::Create(name, root->GetTransform()); };
 
     child("GDPRManager")->AddComponent<GDPRManager>();
+    // No tracking prompt on this platform: the manager removes its context popup and itself when it wakes.
+    auto* att = child("ATTManager")->AddComponent<services::ATTManager>();
+    if (ui::ATTContextScreen* context = canvas.Get<ui::ATTContextScreen>()) att->contextScreenPopup = context->GetGameObject();
     auto* adsManager = child("AdsManager")->AddComponent<ads::AdsManager>();
 
     auto* pipeline = child("GameEventsAnalyticsManager")->AddComponent<analytics::gameevents::GameEventsAnalyticsManager>();
