@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "AdOnScreen.h"
 #include "GameHooks.h"
 #include "ScenarioDriver.h"
 #include "engine/core/GameObject.h"
@@ -59,8 +60,10 @@ bool Autoplay::AnswerScreens() {
     if (++mFramesSinceAnswer < kAnswerEveryFrames) return false;
     mFramesSinceAnswer = 0;
     std::string ignored;
-    if (mHooks.answerAd && mHooks.answerAd("cancel", ignored)) {
-        mLastAnswer = "skipped an ad";
+    // Every ad shown is watched to its end, as a player who wants the game to go on would.
+    if (AdOnScreen::Up()) {
+        ++mAdsWatched;
+        mLastAnswer = AdOnScreen::Give(mDriver, AdOnScreen::Answer::Watch, ignored) ? "watched an ad" : "an ad would not close: " + ignored;
         return true;
     }
     for (const char* name : kButtons) {
@@ -213,8 +216,8 @@ int Autoplay::Run(int levels, std::FILE* out, std::string& error) {
         }
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    std::fprintf(out, "autoplay: %d of %d levels solved, %d wrong, %d hints, %.1f s simulated, %.1f s wall\n", solved,
-                 levels, wrongTotal, hintsTotal, Time::RealtimeSinceStartup() - simStart, wall);
+    std::fprintf(out, "autoplay: %d of %d levels solved, %d wrong, %d hints, %d ads watched, %.1f s simulated, %.1f s wall\n",
+                 solved, levels, wrongTotal, hintsTotal, mAdsWatched, Time::RealtimeSinceStartup() - simStart, wall);
     std::fflush(out);
     return 0;
 }

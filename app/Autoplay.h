@@ -17,11 +17,12 @@ namespace quarrow {
 class ScenarioDriver;
 
 /// The autoplay bot: from the current state it plays a number of levels as a player would. It answers
-/// every screen on the way (takes the daily hint, closes popups, skips ads, taps the next-level
-/// button), solves each level along its hint route after one deliberate miss on every fifth level, and
-/// writes one line a level and a summary. With a skill (--autoplay-skill) it plays like a person instead:
-/// it looks at each level a while, misses as often as AutoplaySkill draws, takes a hint after a few wrong
-/// tries while it has one, and gives up on the game (ending the run) when a level wears out its patience.
+/// every screen on the way (takes the daily hint, accepts consent, closes popups, watches every ad to
+/// its end, taps the next-level button), solves each level along its hint route after one deliberate
+/// miss on every fifth level, and writes one line a level and a summary. With a skill (--autoplay-skill)
+/// it plays like a person instead: it looks at each level a while, misses as often as AutoplaySkill
+/// draws, takes a hint after a few wrong tries while it has one, and gives up on the game (ending the
+/// run) when a level wears out its patience.
 class Autoplay {
 public:
     /// Plays through `driver` (frames, taps, strokes) and asks the game through `hooks`.
@@ -45,6 +46,7 @@ private:
     int mFramesSinceAnswer = 0;
     int mLastHintCount = 0;
     int mHintsUsed = 0;  // hints spent during the level being played
+    int mAdsWatched = 0;
     std::string mLastAnswer;
     std::optional<AutoplaySkill> mSkill;
 };

@@ -16,7 +16,7 @@ namespace quarrow {
 /// the level scene takes strokes, the strokes that solve or miss the level on screen, and the music.
 class GameHooks {
 public:
-    /// Sets every hook the game can answer (the ad hook stays empty until the game shows ads).
+    /// Sets every hook the game can answer.
     static void Fill(ScenarioHooks& hooks);
     /// The level scene being played: the one taking strokes, else the last one set up; null without one.
     static brenlow::game::GameSceneManager* CurrentScene();

@@ -32,8 +32,6 @@ struct ScenarioHooks {
     std::function<int()> hintCount;
     /// The background music; empty while the game has no music.
     std::function<std::optional<MusicState>()> musicState;
-    /// Answers the ad on screen ("watch", "cancel", "click"); false with `error` when none is shown.
-    std::function<bool(const std::string& answer, std::string& error)> answerAd;
 };
 
 }  // namespace quarrow

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "AdOnScreen.h"
 #include "ScenarioDriver.h"
 #include "ScreenObjects.h"
 #include "ScriptArgs.h"
@@ -161,13 +162,8 @@ std::vector<ScenarioVerb> BuildTable() {
             why = "preference \"" + key + "\" is " + text(stored) + ", not " + text(want);
             return false;
         }),
-        ScenarioVerb::Make<A::AdAnswer>("ad", [](D& d, S& why, const S& answer) {
-            if (!d.Hooks().answerAd) {
-                why = "the game shows no ads yet";
-                return false;
-            }
-            return d.Hooks().answerAd(answer, why);
-        }),
+        // The full-screen ad on screen: watched to its end and closed, closed early, clicked, or its display fails.
+        ScenarioVerb::Make<A::AdAnswer>("ad", [](D& d, S& why, AdOnScreen::Answer answer) { return AdOnScreen::Give(d, answer, why); }),
     };
 }
 

@@ -108,8 +108,12 @@ std::optional<bool> ScriptArgs::KeyMotion::Parse(std::string_view text) {
     return std::nullopt;
 }
 
-std::optional<std::string> ScriptArgs::AdAnswer::Parse(std::string_view text) {
-    if (text == "watch" || text == "cancel" || text == "click") return std::string(text);
+std::optional<AdOnScreen::Answer> ScriptArgs::AdAnswer::Parse(std::string_view text) {
+    using A = AdOnScreen::Answer;
+    if (text == "watch") return A::Watch;
+    if (text == "cancel") return A::Cancel;
+    if (text == "click") return A::Click;
+    if (text == "fail") return A::Fail;
     return std::nullopt;
 }
 

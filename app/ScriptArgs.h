@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "AdOnScreen.h"
 #include "EventPattern.h"
 
 namespace quarrow {
@@ -116,10 +117,10 @@ public:
         static constexpr const char* What = "down or up";
         static std::optional<Value> Parse(std::string_view text);
     };
-    /// An answer to the ad on screen: "watch", "cancel" or "click".
+    /// An answer to the ad on screen: "watch", "cancel", "click" or "fail".
     struct AdAnswer : Word {
-        using Value = std::string;
-        static constexpr const char* What = "watch, cancel or click";
+        using Value = AdOnScreen::Answer;
+        static constexpr const char* What = "watch, cancel, click or fail";
         static std::optional<Value> Parse(std::string_view text);
     };
 

@@ -34,8 +34,8 @@ bool IsSdkKey(const std::string& key) {
 
 // The networks that answer on the desktop, and what their ads say.
 constexpr const char* kNetworks[] = {"DeskNet Exchange", "Harbor Ads", "Lumen Network", "Quill Media"};
-constexpr const char* kBannerHeadlines[] = {"Sample Puzzles: a new riddle every day", "Sample Garden: grow and relax",
-                                            "Sample Words: find them all", "Sample Tiles: match three in a row"};
+constexpr const char* kBannerHeadlines[] = {"Sample Puzzles: daily riddles", "Sample Garden: grow & relax",
+                                            "Sample Words: find them all", "Sample Tiles: match three"};
 
 constexpr const char* kLog = "[MediationSdk] ";
 

@@ -25,8 +25,8 @@ MediationAdView* MediationAdView::Build(MediationLook& look) {
     look.Solid(L::Stretch(t, "Ground"), L::Ink().WithAlpha(0.94f), true);
 
     GameObject* tag = L::Node(t, "AdTag", {0, 1}, {0, 1}, {0, 1}, {48, -64}, {136, 88});
-    look.Sliced(tag, "pill", {56, 0, 56, 0});
-    look.Label(L::Stretch(tag->GetTransform(), "Label"), "DejaVuSans-Bold.ttf", 40, L::Ink(), TextAnchor::MiddleCenter, "Ad");
+    look.Sliced(tag, "pill", {56, 0, 56, 0})->color = L::Accent();
+    look.Label(L::Stretch(tag->GetTransform(), "Label"), "DejaVuSans-Bold.ttf", 40, L::White(), TextAnchor::MiddleCenter, "Ad");
     GameObject* countdown = L::Node(t, kCountdownName, {0, 1}, {1, 1}, {0, 1}, {208, -64}, {-208 - 200, 88});
     engine::Text* countdownText = look.Label(countdown, "DejaVuSans.ttf", 44, L::White(), TextAnchor::MiddleLeft, "");
 

@@ -25,10 +25,11 @@ MediationBannerView* MediationBannerView::Build(MediationLook& look) {
     look.Sliced(strip, "panel", {64, 64, 64, 64}, true);
     engine::Transform* st = strip->GetTransform();
     GameObject* tag = L::Node(st, "AdTag", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {40, 4}, {88, 56});
-    look.Sliced(tag, "pill", {56, 0, 56, 0});
-    look.Label(L::Stretch(tag->GetTransform(), "Label"), "DejaVuSans-Bold.ttf", 30, L::Ink(), TextAnchor::MiddleCenter, "Ad");
+    look.Sliced(tag, "pill", {56, 0, 56, 0})->color = L::Accent();
+    look.Label(L::Stretch(tag->GetTransform(), "Label"), "DejaVuSans-Bold.ttf", 30, L::White(), TextAnchor::MiddleCenter, "Ad");
     GameObject* headline = L::Node(st, "Headline", {0, 0.5f}, {1, 0.5f}, {0, 0}, {148, 0}, {-148 - 300, 56});
-    engine::Text* headlineText = look.Label(headline, "DejaVuSans-Bold.ttf", 38, L::Ink(), TextAnchor::LowerLeft, "");
+    engine::Text* headlineText = look.Label(headline, "DejaVuSans-Bold.ttf", 34, L::Ink(), TextAnchor::LowerLeft, "");
+    headlineText->wrap = false;
     GameObject* network = L::Node(st, "Network", {0, 0.5f}, {1, 0.5f}, {0, 1}, {148, -4}, {-148 - 300, 44});
     engine::Text* networkText = look.Label(network, "DejaVuSans.ttf", 30, L::Muted(), TextAnchor::UpperLeft, "");
     GameObject* button = L::Node(st, kClickName, {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-32, 2}, {240, 100});

@@ -1,5 +1,6 @@
 #include "ads/AdRevenueReport.h"
 
+#include "analytics/adstargeting/AdsTargetingAnalyticsManager.h"
 #include "engine/json/JsonRecord.h"
 #include "engine/log/Log.h"
 
@@ -9,7 +10,8 @@ void AdRevenueReport::Paid(const std::string& logPrefix, const sdk::MediationAdI
     engine::Log::Info(logPrefix + " OnAdRevenuePaidEvent. Revenue: " + engine::JsonRecord::Dump(info.revenue) +
                       "; CountryCode:" + countryCode + "; NetworkName:" + info.networkName +
                       "; AdUnitID:(not logged); Placement:" + info.placement);
-    // TODO(partners): the ad-targeting manager's LOG_EVENT_AD_REVENUE once it is on main.
+    analytics::adstargeting::AdsTargetingAnalyticsManager::LOG_EVENT_AD_REVENUE(info.revenue, "USD", info.adUnitIdentifier,
+                                                                              info.networkName, countryCode);
 }
 
 }  // namespace brenlow::ads
