@@ -346,7 +346,7 @@ TEST_F(ScenarioDriverTest, TheOlderVerbsKeepTheirMessagesWithoutTheGame) {
         {"expect-level 1\n", "script line 1: the game does not report its level yet"},
         {"solve\n", "script line 1: the game offers no solve stroke yet"},
         {"miss\n", "script line 1: the game offers no miss stroke yet"},
-        {"ad watch\n", "script line 1: the game shows no ads yet"},
+        {"ad watch\n", "script line 1: no ad came up within 10 s"},
         {"tap Nothing\n", "script line 1: no active, visible UI object named \"Nothing\""},
         {"until-log never written 0.5\n", "script line 1: no log line containing \"never written\" within 0.5 s"},
     };

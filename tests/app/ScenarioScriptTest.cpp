@@ -137,7 +137,7 @@ TEST(ScenarioScript, BadLinesNameTheirLineAndReason) {
         {"expect-pref\n", "script line 1: expect-pref takes 2 argument(s)"},
         {"expect-pref brenlow_sounds_on\n", "script line 1: expect-pref takes 2 argument(s)"},
         {"ad\n", "script line 1: ad takes 1 argument(s)"},
-        {"ad skip\n", "script line 1: ad: \"skip\" is not watch, cancel or click"},
+        {"ad skip\n", "script line 1: ad: \"skip\" is not watch, cancel, click or fail"},
         {"# the line counts comments and blanks\n\nwait 1\nkey down Space # fine\nkey up\n", "script line 5: key takes 2 argument(s)"},
     };
     for (const Case& c : cases) {

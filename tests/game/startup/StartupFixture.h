@@ -24,6 +24,9 @@
 #include "game/state/GameConfig.h"
 #include "game/state/GlobalGameData.h"
 #include "game/state/RoutinerInstance.h"
+#include "ads/ApplovinMaxAdsProvider.h"
+#include "sdk/mediation/DesktopMediationSdk.h"
+#include "services/GDPRManager.h"
 
 namespace startup_test {
 
@@ -46,6 +49,10 @@ protected:
         engine::PlayerPrefs::DeleteAll();
         engine::Clock::UseSimulated(638000000000000000LL);  // a day in 2022
         brenlow::game::GlobalGameData::ResetState();
+        // A mediation SDK of this test's own, writing into its folder; the consent state is the manager's anew.
+        brenlow::GDPRManager::Reset();
+        brenlow::ads::ApplovinMaxAdsProvider::SetSdk(
+            std::make_shared<sdk::DesktopMediationSdk>(sdk::MediationSettings(), (mRoot / "mediation_outbox.jsonl").string()));
         mListener = engine::Log::AddListener([this](const std::string& m, const std::string&, engine::LogType) {
             mLines.push_back(m);
         });
@@ -56,6 +63,8 @@ protected:
         engine::RoutineScheduler::StopAll();
         engine::SceneManager::Reset();
         engine::TaskScheduler::Reset();
+        brenlow::ads::ApplovinMaxAdsProvider::SetSdk(nullptr);
+        brenlow::GDPRManager::Reset();
         engine::PlayerPrefs::DeleteAll();
         brenlow::game::GlobalGameData::ResetState();
         engine::Clock::UseSystem();
