@@ -43,6 +43,8 @@ void GDPRManager::PassConsent() { ads::ApplovinMaxAdsProvider::SetConsent(true);
 
 void GDPRManager::SetNeedShowGDPR() {
     Store(SAVEDATA_NEED_SHOW_GDPR);
+    // A player who accepted in an earlier run has answered already: the ads that load now may use it.
+    if (Stored(SAVEDATA_GDPR_ACCEPTED)) PassConsent();
     Inited = true;
 }
 

@@ -31,7 +31,8 @@ public:
     /// The consent state is settled (known, or given up waiting for).
     static bool Inited;
 
-    /// The SDK found that consent applies or that its state is unknown: the popup is needed.
+    /// The SDK found that consent applies or that its state is unknown: the popup is needed (an
+    /// acceptance stored from an earlier run is passed on at once).
     static void SetNeedShowGDPR();
     /// The SDK found that consent does not apply: accepted (unless the popup was needed before), and
     /// consent is passed on.

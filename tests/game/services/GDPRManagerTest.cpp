@@ -89,9 +89,15 @@ TEST_F(GDPRManagerTest, TheSdksReportSettlesTheStateAndStoresWhatItSays) {
     EXPECT_TRUE(Stored(GDPRManager::SAVEDATA_GDPR_ACCEPTED));
     EXPECT_EQ(ConsentsPassed(), 2);
 
+    // Consent applies, and the player accepted in an earlier run: the acceptance is passed on at once.
+    GDPRManager::Reset();
+    GDPRManager::SetNeedShowGDPR();
+    EXPECT_EQ(ConsentsPassed(), 3);
+
     GDPRManager::Reset();
     GDPRManager::SetAcceptedForNow();
     EXPECT_TRUE(GDPRManager::Inited);
+    EXPECT_EQ(ConsentsPassed(), 3);
 }
 
 TEST_F(GDPRManagerTest, TheConsentStepShowsThePopupOnlyWhenTheRulesSayAndAnswersTrueOnlyForAnAcceptance) {
