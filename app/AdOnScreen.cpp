@@ -1,6 +1,7 @@
 #include "AdOnScreen.h"
 
 #include "ScenarioDriver.h"
+#include "ads/FakeAdView.h"
 #include "engine/core/GameObject.h"
 #include "sdk/mediation/MediationAdView.h"
 
@@ -12,6 +13,24 @@ sdk::MediationAdView* MediationView() {
     for (sdk::MediationAdView* view : engine::FindObjectsOfType<sdk::MediationAdView>())
         if (view->IsOpen()) return view;
     return nullptr;
+}
+
+brenlow::ads::FakeAdView* FakeView() {
+    for (brenlow::ads::FakeAdView* view : engine::FindObjectsOfType<brenlow::ads::FakeAdView>())
+        if (view->Showing()) return view;
+    return nullptr;
+}
+
+// The fake provider's placeholder knows only "watched" and "closed early".
+bool AnswerFake(ScenarioDriver& d, AdOnScreen::Answer answer, std::string& why) {
+    using A = AdOnScreen::Answer;
+    switch (answer) {
+        case A::Watch: return d.Tap("FakeAdCompleteButton", why);
+        case A::Cancel: return d.Tap("FakeAdCancelButton", why);
+        case A::Click: why = "the fake ad has no click-through"; return false;
+        case A::Fail: why = "the fake ad cannot fail to display"; return false;
+    }
+    return false;
 }
 
 bool AnswerMediation(ScenarioDriver& d, sdk::MediationAdView* view, AdOnScreen::Answer answer, std::string& why) {
@@ -48,7 +67,7 @@ bool AnswerMediation(ScenarioDriver& d, sdk::MediationAdView* view, AdOnScreen::
 
 }  // namespace
 
-bool AdOnScreen::Up() { return MediationView() != nullptr; }
+bool AdOnScreen::Up() { return MediationView() != nullptr || FakeView() != nullptr; }
 
 bool AdOnScreen::Give(ScenarioDriver& driver, Answer answer, std::string& why) {
     if (!driver.RunUntil([] { return Up(); }, kComeUpSeconds)) {
@@ -56,6 +75,7 @@ bool AdOnScreen::Give(ScenarioDriver& driver, Answer answer, std::string& why) {
         return false;
     }
     if (sdk::MediationAdView* view = MediationView()) return AnswerMediation(driver, view, answer, why);
+    if (FakeView()) return AnswerFake(driver, answer, why);
     why = "the ad on screen went away";
     return false;
 }

@@ -8,10 +8,14 @@
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
 #include "engine/ui/RectTransform.h"
+#include "services/GDPRManager.h"
 
 namespace brenlow::ads {
 
 void FakeAdsProvider::Init(std::function<void()> complete) {
+    // No SDK will report a consent state: it is settled at once as unknown (nothing personalised
+    // exists here anyway), so the start-up does not wait for it.
+    GDPRManager::SetAcceptedForNow();
     if (complete) complete();
 }
 

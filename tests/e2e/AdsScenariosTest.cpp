@@ -267,6 +267,29 @@ TEST(AdsScenarios, AutoplayWithFillOnCompletesTwelveLevelsWatchingEveryInterstit
     EXPECT_EQ(game.State()["preferences"].value("quarrow_ads_views_count", ""), std::to_string(shows.size()));
 }
 
+TEST(AdsScenarios, TheFakeProvidersPlaceholderIsAnsweredByTheSameVerbsWithoutAConsentWait) {
+    GameInstall game;
+    ASSERT_TRUE(game.Ready());
+    json settings = json::parse(ReadText(game.SettingsFile()));
+    settings["adsProvider"] = "Fake";
+    std::ofstream(game.SettingsFile()) << settings.dump();
+    const std::string script = "until-level 1 3\n" + SolveAndNext(1) + SolveAndNext(2) + SolveAndNext(3, kCloseRatePopup) +
+                               SolveAndNext(4) + "ad click\n";
+    const Outcome refused = game.RunScript(script);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("the fake ad has no click-through"), std::string::npos) << Describe(refused);
+
+    std::filesystem::remove_all(game.DataDir());
+    std::filesystem::create_directories(game.DataDir());
+    const Outcome o = game.RunScript(script.substr(0, script.size() - std::string("ad click\n").size()) +
+                                     "ad watch\nuntil-level 5\nexpect-pref quarrow_ads_views_count 1\npause\n");
+    ASSERT_EQ(o.status, 0) << Describe(o);
+    const auto watched = Analytics(game.Events(), "video_ads_watch");
+    ASSERT_EQ(watched.size(), 1u);
+    EXPECT_EQ(watched[0]["params"].value("result", ""), "watched");
+    EXPECT_TRUE(Mediation(game.Events(), "initialise").empty()) << "the mediation SDK is not started";
+}
+
 TEST(AdsScenarios, ABadSdkFileEndsTheStartWithOneLineNamingTheMember) {
     GameInstall game;
     ASSERT_TRUE(game.Ready());
