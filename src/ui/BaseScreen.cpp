@@ -39,6 +39,7 @@ void BaseScreen::OnDestroy() {
 
 void BaseScreen::showScreen(Action complete) {
     ++mOpGeneration;
+    mHiding = false;
     HideLastActive(std::move(complete));
 }
 
@@ -66,6 +67,7 @@ void BaseScreen::HideLastActive(Action complete) {
 }
 
 void BaseScreen::showSteps(Action complete) {
+    mHiding = false;
     GetGameObject()->SetActive(true);
     mShowSeq.Kill();
     mShowSeq = {};
@@ -104,6 +106,7 @@ void BaseScreen::hideScreen(Action complete) { hideInternal(std::move(complete),
 
 void BaseScreen::hideInternal(Action complete, Action afterHideEvent) {
     ++mOpGeneration;
+    mHiding = true;
     mShowSeq.Kill();
     mShowSeq = {};
     engine::Image* fader = backgroundFaderImg.Get();
@@ -129,6 +132,7 @@ void BaseScreen::hideInternal(Action complete, Action afterHideEvent) {
 
 void BaseScreen::finishHide(const Action& complete, const Action& afterHideEvent) {
     mShowSeq = {};
+    mHiding = false;
     GetGameObject()->SetActive(false);
     if (complete) complete();
     OnHideEvent.Invoke(this);
@@ -152,6 +156,7 @@ void BaseScreen::showPopup(Action complete) { popWindow(std::move(complete)); }
 
 void BaseScreen::popWindow(Action complete) {
     ++mOpGeneration;
+    mHiding = false;
     mShowSeq.Kill();
     mShowSeq = {};
     engine::RectTransform* window = windowRt.Get();

@@ -9,6 +9,7 @@
 #include "engine/events/OwnedEvent.h"
 #include "engine/math/Math.h"
 #include "engine/tween/TweenRef.h"
+#include "ui/IBackActionHandler.h"
 #include "ui/IBaseScreen.h"
 
 namespace engine {
@@ -19,8 +20,10 @@ class RectTransform;
 namespace brenlow::ui {
 
 /// Base of every screen and popup: shows and hides itself with a dimmer fade and a window pop, and
-/// popups take part in one stack in which a new popup first hides the one it covers.
-class BaseScreen : public engine::Behaviour, public IBaseScreen {
+/// popups take part in one stack in which a new popup first hides the one it covers. The popup on top
+/// of the stack gets the platform's back action (BackActionRouter); a screen does nothing with it
+/// unless it says how it closes.
+class BaseScreen : public engine::Behaviour, public IBaseScreen, public IBackActionHandler {
 public:
     /// Kinds of screen; nothing reads the current one.
     enum class ScreenTypes { StartScreen = 0, Other = 1 };
@@ -58,6 +61,11 @@ public:
     engine::Vector2 DefWindowSize() const { return defWindowSize; }
     /// True while a show or hide animation runs.
     bool IsAnimating() const { return mShowSeq.IsActive(); }
+    /// True from the start of a hide of the whole screen until it has hidden.
+    bool IsHiding() const { return mHiding; }
+    /// The back action while this popup is on top: nothing by default (false); a popup with a close
+    /// control closes as that control would.
+    bool OnBackAction() override { return false; }
 
 protected:
     /// Called once when the screen is created, after the base has recorded its window.
@@ -102,6 +110,7 @@ private:
     engine::Vector2 defWindowSize{0, 0};
     // Counts show and hide operations, so a show waiting for a covered popup knows it was overtaken.
     std::uint32_t mOpGeneration = 0;
+    bool mHiding = false;
 };
 
 }  // namespace brenlow::ui

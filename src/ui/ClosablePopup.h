@@ -10,8 +10,8 @@ class Button;
 
 namespace brenlow::ui {
 
-/// A popup with a close button ("Close" in the window's corner): the button hides the popup through
-/// the popup stack. Popups that do more on close (report, remember a choice) override OnCloseClick.
+/// A popup with a close button ("Close" in the window's corner): the button, and the platform's back
+/// action while the popup is on top, hide the popup through the popup stack. Popups that do more on close (report, remember a choice) override OnCloseClick.
 class ClosablePopup : public BaseScreen {
 public:
     /// Closes the popup.
@@ -21,6 +21,11 @@ public:
     void Show(Action complete) { showScreen(std::move(complete)); }
     /// Hides the popup.
     void Hide(Action complete) { hideScreen(std::move(complete)); }
+    /// The back action closes it as its close button does.
+    bool OnBackAction() override {
+        OnCloseClick();
+        return true;
+    }
 
 protected:
     /// The close button's tap: hides the popup.

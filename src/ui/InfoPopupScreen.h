@@ -29,6 +29,11 @@ public:
 
     /// Sets the texts and shows the popup; `onHideComplete` runs once it has hidden after OK.
     void Show(const std::string& titletext, const std::string& descriptiontext, Action onHideComplete);
+    /// The back action does what OK does.
+    bool OnBackAction() override {
+        onOk();
+        return true;
+    }
 
 protected:
     void setScreenType() override { SetCurrentScreenType(ScreenTypes::Other); }

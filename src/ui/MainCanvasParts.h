@@ -13,6 +13,7 @@ class RectTransform;
 
 namespace brenlow::ui {
 
+class BackActionRouter;
 class BoosterHintBtn;
 class FinalCheckMark;
 class HintPanel;
@@ -25,6 +26,7 @@ struct MainCanvasParts {
     engine::GameObject* root = nullptr;            ///< the canvas object (MainCanvas, UIManager)
     MainCanvas* mainCanvas = nullptr;              ///< the canvas component
     UIManager* manager = nullptr;                  ///< the screen manager
+    BackActionRouter* backRouter = nullptr;        ///< the platform's back action: closes the top popup
     engine::GameObject* gameUi = nullptr;          ///< the in-level panels (top and bottom)
     engine::RectTransform* topPanel = nullptr;     ///< level caption, settings, hint button
     engine::RectTransform* bottomPanel = nullptr;  ///< hint prompt and banner room

@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "ui/BackActionRouter.h"
 #include "ui/BoosterHintBtn.h"
 #include "ui/ButtonHandleClick.h"
 #include "ui/CanvasAspectMatch.h"
@@ -40,6 +41,7 @@ void RegisterUIScreenComponents() {
 
     ComponentRegistry::Register<ButtonHandleClick>("ButtonHandleClick");
     ComponentRegistry::Register<MainCanvas>("MainCanvas");
+    ComponentRegistry::Register<BackActionRouter>("BackActionRouter");
     ComponentRegistry::Register<CanvasAspectMatch>("CanvasAspectMatch");
     ComponentRegistry::Register<UIManager>("UIManager")
         .Field("canvasGameUI", &UIManager::canvasGameUI)

@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "ui/BackActionRouter.h"
 #include "ui/BoosterHintBtn.h"
 #include "ui/CanvasAspectMatch.h"
 #include "ui/FinalCheckMark.h"
@@ -109,6 +110,7 @@ MainCanvasParts UIScreenBuilder::BuildMainCanvas(Transform* parent) {
     auto* canvas = root->AddComponent<engine::Canvas>();
     root->AddComponent<CanvasAspectMatch>();
     parts.mainCanvas = root->AddComponent<MainCanvas>();
+    parts.backRouter = root->AddComponent<BackActionRouter>();
     Transform* t = root->GetTransform();
 
     // The level picture's place: between the panels (the level scene itself is drawn by the world camera).
