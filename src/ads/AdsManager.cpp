@@ -1,6 +1,7 @@
 #include "ads/AdsManager.h"
 
 #include <array>
+#include <limits>
 #include <utility>
 
 #include "ads/AdsProviderFactory.h"
@@ -126,7 +127,15 @@ AdTypes AdsManager::PlacementAdType(PlacementId placement) {
 }
 
 int AdsManager::AdsViewsCount() {
-    if (adsViewsCount < 0) adsViewsCount = engine::PlayerPrefs::GetInt(std::string(ADS_VIEWS_COUNT_PLAYER_PREFS), 0);
+    if (adsViewsCount >= 0) return adsViewsCount;
+    const int stored = engine::PlayerPrefs::GetInt(std::string(ADS_VIEWS_COUNT_PLAYER_PREFS), 0);
+    if (stored < 0) {
+        // A count cannot be negative: the stored value is damaged. Counting starts again from none.
+        engine::Log::Error("[AdsManager] the stored ads-watched count is negative; counted from 0");
+        adsViewsCount = 0;
+    } else {
+        adsViewsCount = stored;
+    }
     return adsViewsCount;
 }
 
@@ -257,7 +266,8 @@ engine::Routine AdsManager::ShowRoutine(PlacementId placement, std::shared_ptr<P
 }
 
 void AdsManager::CountWatchedAd() {
-    const int count = AdsViewsCount() + 1;
+    const int before = AdsViewsCount();
+    const int count = before < std::numeric_limits<int>::max() ? before + 1 : before;
     SetAdsViewsCount(count);
     AdsTargetingAnalyticsManager::LOG_EVENT_ADS_VIEW(count);
     switch (count) {

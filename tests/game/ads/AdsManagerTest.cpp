@@ -1,6 +1,7 @@
 #include "ads/AdsManager.h"
 
 #include <filesystem>
+#include <limits>
 
 #include "analytics/gameevents/EventData.h"
 #include "engine/net/WebRequestManager.h"
@@ -298,6 +299,16 @@ TEST_F(AdsManagerTest, MilestonesFollowTheStoredCounterAcrossRestarts) {
     targetingEvents.events.clear();
     ShowAnswered(PlacementId::Hint, AdShowResTypes::Watched);
     EXPECT_EQ(targetingEvents.events, (std::vector<std::string>{"custom_ad_view:10", "custom_ads_views_count_10"}));
+
+    // A damaged negative count starts again from none; the largest count stays where it is.
+    engine::PlayerPrefs::SetInt("quarrow_ads_views_count", -3);
+    AdsManager::ResetCachedCount();
+    EXPECT_EQ(AdsManager::AdsViewsCount(), 0);
+    EXPECT_EQ(CountLines("[AdsManager] the stored ads-watched count is negative"), 1);
+    engine::PlayerPrefs::SetInt("quarrow_ads_views_count", std::numeric_limits<int>::max());
+    AdsManager::ResetCachedCount();
+    ShowAnswered(PlacementId::Hint, AdShowResTypes::Watched);
+    EXPECT_EQ(AdsManager::AdsViewsCount(), std::numeric_limits<int>::max());
 
     for (const int stored : {19, 39, 40}) {
         engine::PlayerPrefs::SetInt("quarrow_ads_views_count", stored);
