@@ -41,6 +41,13 @@ bool AxisAligned(const Vector2 c[4]) {
            std::fabs(c[0].y - c[3].y) < e;
 }
 
+bool QuarterTurned(const Vector2 c[4]) {
+    // A quarter turn: the left and right edges are horizontal and the top and bottom edges vertical.
+    constexpr float e = 1e-3f;
+    return std::fabs(c[0].y - c[1].y) < e && std::fabs(c[2].y - c[3].y) < e && std::fabs(c[1].x - c[2].x) < e &&
+           std::fabs(c[0].x - c[3].x) < e && std::fabs(c[0].y - c[3].y) >= e;
+}
+
 Vector2 QuadPoint(const Vector2 c[4], float u, float v) {
     // Affine map of the quad: u along bottom-left → bottom-right, v along bottom-left → top-left.
     return c[0] + u * (c[3] - c[0]) + v * (c[1] - c[0]);
@@ -368,17 +375,31 @@ void SdlRenderer::DrawQuadPiece(SDL_Texture* tex, int texW, int texH, const Vect
     if (u1 <= u0 || v1 <= v0) return;
     Vector2 piece[4] = {QuadPoint(corners, u0, v0), QuadPoint(corners, u0, v1), QuadPoint(corners, u1, v1),
                         QuadPoint(corners, u1, v0)};
+    // Texture rows run top-down: v (up) = 1 - y / height.
+    const float sx0 = tu0 * float(texW), sx1 = tu1 * float(texW);
+    const float sy0 = (1 - tv1) * float(texH), sy1 = (1 - tv0) * float(texH);
+    SDL_Rect src{static_cast<int>(std::lround(sx0)), static_cast<int>(std::lround(sy0)), 0, 0};
+    src.w = static_cast<int>(std::lround(sx1)) - src.x;
+    src.h = static_cast<int>(std::lround(sy1)) - src.y;
+    if (QuarterTurned(piece)) {
+        // SDL's software renderer draws such a quad as an unturned copy, so it is blitted turned
+        // instead: a clockwise angle of 90° (the picture's x axis pointing down) or 270°, mirrored
+        // top-bottom when its y axis points the other way.
+        if (src.w <= 0 || src.h <= 0) return;
+        const Vector2 u = piece[3] - piece[0], v = piece[1] - piece[0];
+        const bool down = u.y > 0;
+        const bool flipV = down ? v.x < 0 : v.x > 0;
+        const float w = glm::length(u), h = glm::length(v);
+        const Vector2 c = (piece[0] + piece[2]) * 0.5f;
+        const SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};
+        SDL_RenderCopyExF(mRenderer, tex, &src, &dst, down ? 90.0 : 270.0, nullptr, flipV ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+        return;
+    }
     if (AxisAligned(piece)) {
         const bool flipH = piece[3].x < piece[0].x;
         const bool flipV = piece[1].y > piece[0].y;
         const float x0 = std::min(piece[0].x, piece[3].x), x1 = std::max(piece[0].x, piece[3].x);
         const float y0 = std::min(piece[0].y, piece[1].y), y1 = std::max(piece[0].y, piece[1].y);
-        // Texture rows run top-down: v (up) = 1 - y / height.
-        const float sx0 = tu0 * float(texW), sx1 = tu1 * float(texW);
-        const float sy0 = (1 - tv1) * float(texH), sy1 = (1 - tv0) * float(texH);
-        SDL_Rect src{static_cast<int>(std::lround(sx0)), static_cast<int>(std::lround(sy0)), 0, 0};
-        src.w = static_cast<int>(std::lround(sx1)) - src.x;
-        src.h = static_cast<int>(std::lround(sy1)) - src.y;
         if (src.w <= 0 || src.h <= 0) return;
         // Whole destination pixels keep 1:1 blits unscaled (sharp pictures, fast software blits).
         const float rx0 = std::round(x0), ry0 = std::round(y0);

@@ -421,3 +421,44 @@ TEST_F(SdlRendererTest, ABrokenPictureIsReportedOnceAndDrawsNothing) {
     EXPECT_EQ(Log::LineCount() - lines, 1u);
     EXPECT_EQ(Pixel(50, 50).r, 0);
 }
+
+// A picture turned by a quarter keeps its turn: the software renderer would draw such a quad unturned,
+// so it is blitted turned. Left half red, right half blue, a green band along the top.
+TEST_F(SdlRendererTest, AQuarterTurnedPictureIsDrawnTurned) {
+    const char* picture = R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="60" viewBox="0 0 100 60">
+<rect x="0" y="0" width="50" height="60" fill="#FF0000"/><rect x="50" y="0" width="50" height="60" fill="#0000FF"/>
+<rect x="0" y="0" width="100" height="16" fill="#00FF00"/></svg>)";
+    auto sprite = Sprite::FromSvg(picture);
+    struct Case {
+        const char* name;
+        Vector2 bottomLeft;  // the picture's bottom-left corner on screen (y down)
+        Vector2 u, v;        // where its right and its top point
+        int leftY, rightY;   // rows of its left and right halves (x 130)
+        int topX;            // a column of its green top band (y 150)
+    };
+    // Each fills the 60×100 box at (100, 100): the 100-wide, 60-high picture turned by a quarter.
+    const Case cases[] = {
+        {"a quarter to the left", {160, 200}, {0, -1}, {-1, 0}, 175, 125, 105},
+        {"a quarter to the right", {100, 100}, {0, 1}, {1, 0}, 125, 175, 155},
+        {"a quarter to the left, mirrored", {100, 200}, {0, -1}, {1, 0}, 175, 125, 155},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        DrawCommand c;
+        c.kind = DrawCommand::Kind::Image;
+        c.sprite = sprite;
+        c.corners[0] = k.bottomLeft;
+        c.corners[1] = k.bottomLeft + k.v * 60.0f;
+        c.corners[2] = k.bottomLeft + k.v * 60.0f + k.u * 100.0f;
+        c.corners[3] = k.bottomLeft + k.u * 100.0f;
+        DrawList list;
+        list.push_back(Quad(nullptr, {0, 0, 320, 400}, {0, 0, 0, 1}));
+        list.push_back(c);
+        Draw(list);
+        EXPECT_GT(Pixel(130, k.leftY).r, 200);
+        EXPECT_GT(Pixel(130, k.rightY).b, 200);
+        EXPECT_GT(Pixel(k.topX, 150).g, 200);
+        EXPECT_LT(Pixel(130, 90).r + Pixel(130, 90).b, 20) << "nothing drawn outside the turned box";
+        EXPECT_LT(Pixel(90, 150).r + Pixel(90, 150).b, 20) << "nothing drawn outside the turned box";
+    }
+}
