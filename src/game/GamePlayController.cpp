@@ -20,6 +20,7 @@
 #include "game/HintPointsAnimator.h"
 #include "game/IGameSceneManager.h"
 #include "game/SceneShifter.h"
+#include "game/gameplay/TutorialGameLevel.h"
 #include "game/state/GlobalGameData.h"
 #include "localization/LocalizationManager.h"
 #include "ui/BoosterHintBtn.h"
@@ -218,7 +219,9 @@ engine::Routine GamePlayController::startRoutine() {
     if (IGameSceneManager* scene = GameManager()) scene->SetCanInput(true);
     GlobalGameData::CurrentGameState = GameStates::InGame;
     StartRoutine(secondsCounter());
-    // The tutorial hand of tutorial levels starts here once it exists.
+    if (mIsTutorLevel >= 0)
+        if (gameplay::TutorialGameLevel* tutor = tutorLevel.Get())
+            if (IGameSceneManager* scene = GameManager()) tutor->StartTutorForLevel(scene->HintPointsList());
     co_await engine::WaitSeconds(0.8);
 
     std::shared_ptr<const LevelDiff> entry = GlobalGameData::LevelDifficulty();
@@ -292,10 +295,15 @@ engine::Routine GamePlayController::hintRoutine() {
 }
 
 void GamePlayController::onStartDraw() {
-    // Cancelling a pending rewarded-ad wait and stopping the tutorial hand belong here once they exist.
+    // Cancelling a pending rewarded-ad wait belongs here once it exists.
+    if (mIsTutorLevel >= 0)
+        if (gameplay::TutorialGameLevel* tutor = tutorLevel.Get()) tutor->StopAnim();
 }
 
-void GamePlayController::onEndDraw() {}
+void GamePlayController::onEndDraw() {
+    if (mIsTutorLevel >= 0)
+        if (gameplay::TutorialGameLevel* tutor = tutorLevel.Get()) tutor->StartAnim();
+}
 
 void GamePlayController::onWrongTry() {
     if (!IsPlaying() || mLastItemFound) return;
@@ -311,6 +319,8 @@ void GamePlayController::EndGame() {
     GlobalGameData::CurrentGameState = GameStates::Other;
     mLastItemFound = true;
     if (HintPointsAnimator* animator = m_HintPointsAnimator.Get()) animator->ClearAll();
+    if (mIsTutorLevel >= 0)
+        if (gameplay::TutorialGameLevel* tutor = tutorLevel.Get()) tutor->EndTutorial();
     if (auto pre = std::move(mOnGamePreEndSuccessCallback)) {
         mOnGamePreEndSuccessCallback = nullptr;
         pre();

@@ -27,6 +27,9 @@ namespace brenlow::game {
 class HintPointsAnimator;
 class IGameSceneManager;
 class SceneShifter;
+namespace gameplay {
+class TutorialGameLevel;
+}
 
 /// Runs one level from its scene to its result: loads and places the level scene, lets the player
 /// play it (hints, exit, seconds counter), plays the finish animation of a solved level, reports the
@@ -69,6 +72,8 @@ public:
     engine::Ref<HintPointsAnimator> m_HintPointsAnimator;
     /// The drawing area handed to the scene.
     engine::Ref<ui::PointerDownElement> m_InputHandler;
+    /// The tutorial hand of tutorial levels (optional).
+    engine::Ref<gameplay::TutorialGameLevel> tutorLevel;
 
     /// Raised on a right move (a solving stroke).
     engine::OwnedEvent<GamePlayController> OnGameCorrectMoveEvent;

@@ -20,6 +20,8 @@
 #include "game/RootDI.h"
 #include "game/state/RoutinerInstance.h"
 #include "game/SceneShifter.h"
+#include "game/TutorialGameUI.h"
+#include "game/gameplay/TutorialGameLevel.h"
 #include "services/DLCLoader.h"
 #include "services/ATTManager.h"
 #include "services/GDPRManager.h"
@@ -44,7 +46,17 @@ void RegisterGameComponents() {
         .Field("exitBtn", &GamePlayController::exitBtn)
         .Field("sceneShifter", &GamePlayController::sceneShifter)
         .Field("m_HintPointsAnimator", &GamePlayController::m_HintPointsAnimator)
-        .Field("m_InputHandler", &GamePlayController::m_InputHandler);
+        .Field("m_InputHandler", &GamePlayController::m_InputHandler)
+        .Field("tutorLevel", &GamePlayController::tutorLevel);
+    using gameplay::TutorialGameLevel;
+    ComponentRegistry::Register<TutorialGameLevel>("TutorialGameLevel")
+        .Field("duration", &TutorialGameLevel::duration)
+        .Field("handPicture", &TutorialGameLevel::handPicture)
+        .Field("handPivot", &TutorialGameLevel::handPivot)
+        .Field("handViewHeight", &TutorialGameLevel::handViewHeight)
+        .Field("handSortingOrder", &TutorialGameLevel::handSortingOrder)
+        .Field("tutorUI", &TutorialGameLevel::tutorUI)
+        .Field("captionKey", &TutorialGameLevel::captionKey);
     ComponentRegistry::Register<HintPointsAnimator>("HintPointsAnimator")
         .Field("m_PointTemplateGO", &HintPointsAnimator::m_PointTemplateGO);
     ComponentRegistry::Register<DailyHintManager>("DailyHintManager");

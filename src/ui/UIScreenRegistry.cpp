@@ -5,12 +5,26 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FocusOverlay.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/AnimatedProgressBar.h"
+#include "game/AnimatedSliderIQ.h"
+#include "game/FlyingObject.h"
+#include "game/FlyingObjectsEmitter.h"
+#include "game/GameMetersPanel.h"
+#include "game/TutorArrow.h"
+#include "game/TutorFocusControl.h"
+#include "game/TutorHand.h"
+#include "game/TutorInfoText.h"
+#include "game/TutorialGameUI.h"
 #include "services/DLCLoader.h"
 #include "services/GDPRManager.h"
 #include "ui/ATTContextScreen.h"
+#include "ui/BoosterHintBtn.h"
 #include "ui/CheckInternetWarningScreen.h"
 #include "ui/CirclePreloader.h"
 #include "ui/ClosablePopup.h"
@@ -20,6 +34,7 @@
 #include "ui/GlobalBackground.h"
 #include "ui/HintBubble.h"
 #include "ui/HintBubblesPanel.h"
+#include "ui/IncrementAnim.h"
 #include "ui/InfoPopupScreen.h"
 #include "ui/MainCanvasParts.h"
 #include "ui/NeedLoadLevelScreen.h"
@@ -30,6 +45,7 @@
 #include "ui/RateGameScreen.h"
 #include "ui/ScreenBlocker.h"
 #include "ui/SliderFillImageControl2.h"
+#include "ui/UILayout.h"
 
 // How to add a popup or a panel to the main canvas
 // ------------------------------------------------
@@ -44,7 +60,8 @@
 //                         .fields = [](auto& f) { f.Field("okBtn", &MyPopup::okBtn); },    // its own fields
 //                         .wire = [](MyPopup& s, const MainCanvasParts& parts) { ... }}),  // if needed
 //    `.type` is the name prefabs use for the component; the fields of BaseScreen, ClosablePopup and
-//    ConnectionLockScreen come with the row. `.wire` runs once the whole canvas is built: it connects
+//    ConnectionLockScreen come with the row. A screen made of widgets of its own registers their
+//    types in `.parts = [] { ComponentRegistry::Register<MyWidget>("MyWidget")...; }`. `.wire` runs once the whole canvas is built: it connects
 //    the screen to the rest of the canvas (a button that opens it) and registers it with the services
 //    that drive it through their interfaces.
 // That is all: the canvas builder makes it, UIManager::Get<MyPopup>() and MainCanvasParts::Get<MyPopup>()
@@ -66,6 +83,7 @@ struct Spec {
     T* (*build)(engine::Transform* canvas, const std::string& object);
     void (*fields)(ComponentRegistry::TypeBuilder<T>& fields) = nullptr;
     void (*wire)(T& screen, const MainCanvasParts& parts) = nullptr;
+    void (*parts)() = nullptr;
 };
 
 /// The fields T inherits from the screen bases.
@@ -88,10 +106,11 @@ UIScreenRegistry::Row Screen(Spec<T> spec) {
     row.build = [build = spec.build](engine::Transform* canvas, const std::string& object) -> engine::Component* {
         return build(canvas, object);
     };
-    row.registerType = [type = std::string(spec.type), fields = spec.fields] {
+    row.registerType = [type = std::string(spec.type), fields = spec.fields, parts = spec.parts] {
         auto builder = ComponentRegistry::Register<T>(type);
         BaseFields(builder);
         if (fields) fields(builder);
+        if (parts) parts();
     };
     if (spec.wire) {
         row.wire = [wire = spec.wire](engine::Component& screen, const MainCanvasParts& parts) {
@@ -105,6 +124,71 @@ UIScreenRegistry::Row Screen(Spec<T> spec) {
 
 const std::vector<UIScreenRegistry::Row>& UIScreenRegistry::Rows() {
     static const std::vector<Row> rows = {
+        // Over the level frame: the tutorial overlay (the caption sits in the hint prompt's place) and
+        // the meters under the top panel.
+        Screen<game::TutorialGameUI>({.object = "TutorialGameUI", .type = "TutorialGameUI", .build = game::TutorialGameUI::Build,
+                                      .fields = [](auto& f) {
+                                          using U = game::TutorialGameUI;
+                                          f.Field("FaderImg", &U::FaderImg)
+                                              .Field("focusControl", &U::focusControl)
+                                              .Field("arrow", &U::arrow)
+                                              .Field("infoText", &U::infoText)
+                                              .Field("tapHand", &U::tapHand);
+                                      },
+                                      .parts = [] {
+                                          ComponentRegistry::Register<game::TutorFocusControl>("TutorFocusControl")
+                                              .Field("Image", &game::TutorFocusControl::Image)
+                                              .Field("defRadius", &game::TutorFocusControl::defRadius);
+                                          ComponentRegistry::Register<game::TutorArrow>("TutorArrow").Field("imgRt", &game::TutorArrow::imgRt);
+                                          ComponentRegistry::Register<game::TutorInfoText>("TutorInfoText");
+                                          ComponentRegistry::Register<TutorHand>("TutorHand")
+                                              .Field("handRT", &TutorHand::handRT)
+                                              .Field("circleRT", &TutorHand::circleRT)
+                                              .Field("fingerRT", &TutorHand::fingerRT);
+                                      }}),
+        Screen<game::GameMetersPanel>({.object = "GameMeters", .type = "GameMetersPanel", .build = game::GameMetersPanel::Build,
+                                       .fields = [](auto& f) {
+                                           using P = game::GameMetersPanel;
+                                           f.Field("iqMeter", &P::iqMeter)
+                                               .Field("progressBar", &P::progressBar)
+                                               .Field("iqGroup", &P::iqGroup)
+                                               .Field("barGroup", &P::barGroup);
+                                       },
+                                       .parts = [] {
+                                           using Q = AnimatedSliderIQ;
+                                           ComponentRegistry::Register<Q>("AnimatedSliderIQ")
+                                               .Field("slider", &Q::slider)
+                                               .Field("valueText", &Q::valueText)
+                                               .Field("knobRT", &Q::knobRT)
+                                               .Field("incrementAnim", &Q::incrementAnim)
+                                               .Field("MinIQVal", &Q::MinIQVal)
+                                               .Field("MaxIQVal", &Q::MaxIQVal)
+                                               .Field("StartIQVal", &Q::StartIQVal)
+                                               .Field("PlusValueOnCorrect", &Q::PlusValueOnCorrect)
+                                               .Field("MinusValueOnWrong", &Q::MinusValueOnWrong)
+                                               .Field("StupidIntervalSecs", &Q::StupidIntervalSecs)
+                                               .Field("MinusValueOnStupid", &Q::MinusValueOnStupid)
+                                               .Field("CorrectValueTextColorOnAnim", &Q::CorrectValueTextColorOnAnim)
+                                               .Field("WrongValueTextColorOnAnim", &Q::WrongValueTextColorOnAnim)
+                                               .Field("KnobScaleOnMoveAnim", &Q::KnobScaleOnMoveAnim)
+                                               .Field("StartKeyCodeFirst", &Q::StartKeyCodeFirst)
+                                               .Field("StartKeyCodeSecond_Optional", &Q::StartKeyCodeSecond_Optional);
+                                           using B = AnimatedProgressBar;
+                                           ComponentRegistry::Register<B>("AnimatedProgressBar")
+                                               .Field("progressBar", &B::progressBar)
+                                               .Field("warningImg", &B::warningImg)
+                                               .Field("decreaseDurationInSecs", &B::decreaseDurationInSecs)
+                                               .Field("warningValueInPercent", &B::warningValueInPercent)
+                                               .Field("warningColor", &B::warningColor)
+                                               .Field("StartKeyCodeFirst", &B::StartKeyCodeFirst)
+                                               .Field("StartKeyCodeSecond_Optional", &B::StartKeyCodeSecond_Optional);
+                                           ComponentRegistry::Register<IncrementAnim>("IncrementAnim")
+                                               .Field("counterText", &IncrementAnim::counterText)
+                                               .Field("minusColor", &IncrementAnim::minusColor)
+                                               .Field("plusColor", &IncrementAnim::plusColor)
+                                               .Field("startAnimPos", &IncrementAnim::startAnimPos)
+                                               .Field("endAnimPos", &IncrementAnim::endAnimPos);
+                                       }}),
         // Over the level and its panels: the next-level card and the speech bubbles.
         Screen<NextLevelScreen>({.object = "NextLevelPanel", .type = "NextLevelScreen", .build = NextLevelScreen::Build,
                                  .fields = [](auto& f) { f.Field("btn", &NextLevelScreen::btn); }}),
@@ -174,6 +258,18 @@ const std::vector<UIScreenRegistry::Row>& UIScreenRegistry::Rows() {
         Screen<NoConnectionPanel>({.object = "NoConnectionPanel", .type = "NoConnectionPanel",
                                    .build = NoConnectionPanel::Build,
                                    .fields = [](auto& f) { f.Field("text", &NoConnectionPanel::text); }}),
+        // Rewards fly over everything, popups included, and let touches through.
+        Screen<FlyingObjectsEmitter>({.object = "FlyingObjects", .type = "FlyingObjectsEmitter",
+                                      .build = FlyingObjectsEmitter::Build,
+                                      .fields = [](auto& f) {
+                                          f.Field("templates", &FlyingObjectsEmitter::templates)
+                                              .Field("hintTemplate", &FlyingObjectsEmitter::hintTemplate)
+                                              .Field("hintButtonRT", &FlyingObjectsEmitter::hintButtonRT);
+                                      },
+                                      .wire = [](FlyingObjectsEmitter& e, const MainCanvasParts& parts) {
+                                          if (parts.hintButton) e.hintButtonRT = UILayout::RT(parts.hintButton->GetGameObject());
+                                      },
+                                      .parts = [] { ComponentRegistry::Register<FlyingObject>("FlyingObject"); }}),
     };
     return rows;
 }

@@ -19,6 +19,8 @@
 #include "game/MainController.h"
 #include "game/RootDI.h"
 #include "game/SceneShifter.h"
+#include "game/TutorialGameUI.h"
+#include "game/gameplay/TutorialGameLevel.h"
 #include "game/state/BuildSettings.h"
 #include "services/ATTManager.h"
 #include "services/DLCLoader.h"
@@ -89,6 +91,8 @@ void MainScene::Build() {
     // The level picture: the game camera draws the level scene under the interface canvas, and the
     // drawing area fills the space between the panels under the check mark and the celebration.
     GameObject* camGo = GameObject::Create("GameCamera");
+    // The tutorial finds the camera that renders levels by this tag.
+    camGo->SetTag(gameplay::TutorialGameLevel::GameCameraTag);
     camGo->GetTransform()->SetPosition({0, 0, -10});
     auto* gameCam = camGo->AddComponent<engine::Camera>();
     gameCam->backgroundColor = ui::UIStyle::Background();
@@ -121,6 +125,10 @@ void MainScene::Build() {
     play->sceneShifter = shifter;
     play->m_HintPointsAnimator = hints;
     play->m_InputHandler = drawArea;
+    // The tutorial hand sits next to the controller; its caption goes through the overlay.
+    auto* tutor = playGo->AddComponent<gameplay::TutorialGameLevel>();
+    tutor->tutorUI = canvas.Get<TutorialGameUI>();
+    play->tutorLevel = tutor;
     auto* main = child("MainController")->AddComponent<game::MainController>();
     main->gamePlayController = play;
 

@@ -132,6 +132,8 @@ std::optional<LevelSettings> LevelSettings::createFromJSON(std::string_view text
 
 std::shared_ptr<const LevelDiff> LevelSettings::GetLevel(int num) { return EntryThrough(MainCache(), num, true); }
 
+std::shared_ptr<const LevelDiff> LevelSettings::LookupLevel(int num) { return EntryThrough(LookupCache(), num, false); }
+
 std::string LevelSettings::GetSceneNameByLevel(int lvl) {
     auto entry = EntryThrough(LookupCache(), lvl, false);
     return entry ? entry->GetSceneName() : std::string();

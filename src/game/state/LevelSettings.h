@@ -25,6 +25,9 @@ public:
     /// The entry of an absolute level number (wrapped into the catalogue); null on a content error. A
     /// block that cannot be loaded is reported once and not read again from the same package.
     static std::shared_ptr<const LevelDiff> GetLevel(int num);
+    /// The entry of another level than the one played, through the lookup cache (the main cache keeps
+    /// the current level's block); null on a content error.
+    static std::shared_ptr<const LevelDiff> LookupLevel(int num);
     /// The scene name this player sees for an absolute level number; "" on a content error.
     static std::string GetSceneNameByLevel(int lvl);
     /// Parses a block; none (with an error line) when it is malformed.

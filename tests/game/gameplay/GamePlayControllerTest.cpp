@@ -18,11 +18,19 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/GameItem.h"
 #include "game/GameSceneManager.h"
+#include "game/ItemTypes.h"
 #include "game/HintPointsAnimator.h"
 #include "game/IGameSceneManager.h"
 #include "game/LevelComponents.h"
 #include "game/SceneShifter.h"
+#include "game/AnimatedSliderIQ.h"
+#include "game/GameMetersPanel.h"
+#include "game/TutorInfoText.h"
+#include "game/TutorialGameUI.h"
+#include "game/gameplay/TutorialGameLevel.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/analytics/AnalyticsTestSupport.h"
 #include "game/startup/StartupFixture.h"
 #include "services/SourceLoader.h"
@@ -116,6 +124,10 @@ protected:
         play->m_InputHandler = area;
         play->SetupDI(&loader);
         brenlow::ui::GameAudio::Build(root->GetTransform());
+        cam->GetGameObject()->SetTag(brenlow::game::gameplay::TutorialGameLevel::GameCameraTag);
+        tutor = play->GetGameObject()->AddComponent<brenlow::game::gameplay::TutorialGameLevel>();
+        tutor->tutorUI = canvas.Get<brenlow::game::TutorialGameUI>();
+        play->tutorLevel = tutor;
         engine::AudioDevice::SetCurrent(&audio);
         root->SetActive(true);
     }
@@ -198,6 +210,7 @@ protected:
     brenlow::ui::PointerDownElement* area = nullptr;
     brenlow::game::HintPointsAnimator* hints = nullptr;
     GamePlayController* play = nullptr;
+    brenlow::game::gameplay::TutorialGameLevel* tutor = nullptr;
     ShippedSceneLoader loader;
     std::optional<Results> result;
     int preEnd = 0;
@@ -508,6 +521,155 @@ TEST_F(GamePlayControllerTest, HintMarkersAppearOverAboutPointEightSeconds) {
         engine::FrameLoop::RunFrames(1);
         EXPECT_TRUE(hints->CreatedPoints().empty());
     }
+}
+
+// ---- the tutorial of tutorial levels ----
+
+// Hands the shipped scene with its hint points taken out: a tutorial level that has none.
+class HintlessSceneLoader : public brenlow::services::IDLCLoader {
+public:
+    ShippedSceneLoader* inner = nullptr;
+    std::vector<engine::Vector3> removedRoute;  // the hint points' positions in the shipped scene
+    void LoadScene(const brenlow::game::LevelDiff& entry, SceneCallback complete) override {
+        inner->LoadScene(entry, [this, complete = std::move(complete)](std::shared_ptr<engine::PrefabAsset> asset) {
+            engine::GameObject* copy = asset && asset->Root() ? engine::Instantiate(asset->Root()) : nullptr;
+            if (!copy) {
+                complete(nullptr);
+                return;
+            }
+            auto* scene = copy->GetComponent<brenlow::game::GameSceneManager>();
+            std::erase_if(scene->gameLayerItems, [this](const engine::Ref<engine::GameObject>& item) {
+                const auto* gi = item.Get() ? item->GetComponent<brenlow::game::GameItem>() : nullptr;
+                if (!gi || gi->itemType != brenlow::game::ItemTypes::HintPoint) return false;
+                removedRoute.push_back(item->GetTransform()->Position());
+                return true;
+            });
+            complete(std::make_shared<engine::PrefabAsset>(copy, asset->Name()));
+        });
+    }
+    void CheckNeedLoadSceneLogic(int level, std::function<void()> complete) override {
+        inner->CheckNeedLoadSceneLogic(level, std::move(complete));
+    }
+};
+
+engine::GameObject* TutorialHand() { return engine::GameObject::Find("TutorialHand"); }
+
+TEST_F(GamePlayControllerTest, TutorialLevelShowsTheHandOnItsRouteHidesItWhileDrawingAndEndsItWithTheLevel) {
+    StartLevel(1);
+    ASSERT_EQ(play->IsTutorLevel(), 1);
+    const std::vector<engine::Vector3> route = play->GameManager()->HintPointsList();
+    ASSERT_FALSE(route.empty());
+    engine::FrameLoop::RunSeconds(0.5);
+    engine::GameObject* hand = TutorialHand();
+    ASSERT_NE(hand, nullptr);
+    EXPECT_EQ(hand, tutor->HandGO());
+    EXPECT_TRUE(hand->ActiveSelf());
+    EXPECT_GT(hand->GetComponent<engine::SpriteRenderer>()->color.a, 0.5f) << "faded in by 0.5 s";
+    // The caption of the first tutorial level, in the hint prompt's place.
+    brenlow::game::TutorInfoText* caption = canvas.Get<brenlow::game::TutorialGameUI>()->infoText.Get();
+    EXPECT_TRUE(caption->GetGameObject()->ActiveInHierarchy());
+    EXPECT_EQ(caption->ShownText(), "Draw one line through all the dots");
+    EXPECT_FALSE(HintPanel()->ActiveSelf());
+
+    // A finger down hides the hand; lifting it (a wrong stroke, away from the target) brings it back
+    // at the first point.
+    const engine::Vector2 away{40, 400};
+    engine::Input::QueuePointer(away, true);
+    engine::FrameLoop::RunFrames(1);
+    EXPECT_EQ(TutorialHand(), nullptr) << "hidden while the finger is down";
+    engine::FrameLoop::RunSeconds(0.5);
+    EXPECT_EQ(TutorialHand(), nullptr);
+    engine::Input::QueuePointer(away, false);
+    engine::FrameLoop::RunFrames(1);
+    ASSERT_EQ(TutorialHand(), hand);
+    EXPECT_EQ(play->GameManager()->WrongTryCount(), 1);
+    const engine::Vector3 at = hand->GetTransform()->Position();
+    EXPECT_NEAR(at.x, route[0].x, 0.5f);
+    EXPECT_NEAR(at.y, route[0].y, 0.5f);
+    EXPECT_LT(hand->GetComponent<engine::SpriteRenderer>()->color.a, 0.1f);
+
+    // Solving ends the tutorial: the hand goes and the caption shrinks away.
+    engine::Ref<engine::GameObject> handRef(hand);
+    StrokeAlongHintRoute();
+    engine::FrameLoop::RunSeconds(0.3);
+    EXPECT_FALSE(handRef.Get());
+    EXPECT_FALSE(caption->GetGameObject()->ActiveSelf());
+    RunUntilResult();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(*result, Results::Success);
+}
+
+TEST_F(GamePlayControllerTest, OnlyTheFirstTutorialLevelHasTheCaptionAndOtherLevelsHaveNoHand) {
+    struct Case {
+        int level;
+        bool hand;
+        bool caption;
+    };
+    for (const Case c : {Case{2, true, false}, Case{3, true, false}, Case{4, false, false}, Case{1, true, true}}) {
+        StartLevel(c.level);
+        engine::FrameLoop::RunSeconds(0.5);
+        EXPECT_EQ(TutorialHand() != nullptr, c.hand) << c.level;
+        EXPECT_EQ(canvas.Get<brenlow::game::TutorialGameUI>()->infoText->GetGameObject()->ActiveSelf(), c.caption) << c.level;
+        // Leaving the level (the exit button) ends the hand as well.
+        ASSERT_TRUE(play->Finish(Results::Exit));
+        engine::FrameLoop::RunSeconds(0.3);
+        EXPECT_EQ(TutorialHand(), nullptr) << c.level;
+    }
+}
+
+TEST_F(GamePlayControllerTest, TutorialLevelWithoutHintPointsPlaysWithoutAHand) {
+    HintlessSceneLoader hintless;
+    hintless.inner = &loader;
+    play->SetupDI(&hintless);
+    StartLevel(1);
+    ASSERT_EQ(play->IsTutorLevel(), 1);
+    ASSERT_NE(play->GameManager(), nullptr);
+    EXPECT_TRUE(play->GameManager()->HintPointsList().empty());
+    ASSERT_FALSE(hintless.removedRoute.empty());
+    EXPECT_EQ(CountLines("is a tutorial level without hint points; it shows no hand"), 1);
+    engine::FrameLoop::RunSeconds(1.0);
+    EXPECT_EQ(TutorialHand(), nullptr);
+    // The level is still drawn and solved along the shipped route.
+    std::vector<engine::Vector2> samples;
+    for (std::size_t i = 0; i < hintless.removedRoute.size(); ++i) {
+        if (i == 0) {
+            samples.push_back(ToScreen(hintless.removedRoute[0]));
+            continue;
+        }
+        const engine::Vector3 a = hintless.removedRoute[i - 1], b = hintless.removedRoute[i];
+        const int n = std::max(1, static_cast<int>(glm::distance(a, b) / 4));
+        for (int k = 1; k <= n; ++k) samples.push_back(ToScreen(a + (b - a) * (static_cast<float>(k) / n)));
+    }
+    for (const engine::Vector2& p : samples) {
+        engine::Input::QueuePointer(p, true);
+        engine::FrameLoop::RunFrames(1);
+    }
+    engine::Input::QueuePointer(samples.back(), false);
+    RunUntilResult();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(*result, Results::Success);
+    play->SetupDI(&loader);
+}
+
+// The IQ meter follows the controller's moves: down on a wrong stroke, up on the solving one.
+TEST_F(GamePlayControllerTest, TheIqMeterFollowsTheRightAndWrongMoves) {
+    brenlow::AnimatedSliderIQ* meter = canvas.Get<brenlow::game::GameMetersPanel>()->iqMeter.Get();
+    ASSERT_NE(meter, nullptr);
+    StartLevel(4);
+    engine::FrameLoop::RunSeconds(1.0);
+    meter->StartProcess();
+    ASSERT_TRUE(meter->IsStarted());
+    const float start = meter->CurrentValue();
+    const engine::Vector3 first = play->GameManager()->HintPointsList().front();
+    engine::Input::QueuePointer(ToScreen(first), true);
+    engine::Input::QueuePointer(ToScreen(first), false);
+    engine::FrameLoop::RunFrames(2);
+    EXPECT_FLOAT_EQ(meter->CurrentValue(), start - static_cast<float>(meter->MinusValueOnWrong));
+    StrokeAlongHintRoute();
+    EXPECT_FLOAT_EQ(meter->CurrentValue(), start - static_cast<float>(meter->MinusValueOnWrong) +
+                                                static_cast<float>(meter->PlusValueOnCorrect));
+    RunUntilResult();
+    EXPECT_EQ(*result, Results::Success);
 }
 
 }  // namespace
