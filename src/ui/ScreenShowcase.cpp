@@ -7,9 +7,23 @@
 #include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
 #include "engine/modules/EngineModules.h"
+#include "engine/events/EventSource.h"
+#include "engine/render/Screen.h"
+#include "engine/tween/Ease.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RegisterUIComponents.h"
+#include "game/AnimatedProgressBar.h"
+#include "game/AnimatedSliderIQ.h"
+#include "game/FlyingObjectsEmitter.h"
+#include "game/GameMetersPanel.h"
+#include "game/IGameCorrectWrongMoveDispatcher.h"
+#include "game/TutorArrow.h"
+#include "game/TutorHand.h"
+#include "game/TutorialGameUI.h"
 #include "engine/log/Log.h"
 #include "game/state/GlobalGameData.h"
 #include "localization/LocalizationManager.h"
+#include "ui/BoosterHintBtn.h"
 #include "ui/GamePrestartScreen.h"
 #include "ui/InfoPopupScreen.h"
 #include "ui/NeedLoadLevelScreen.h"
@@ -17,6 +31,7 @@
 #include "ui/RateGameScreen.h"
 #include "ui/PreloaderScreen.h"
 #include "ui/UIManager.h"
+#include "ui/UILayout.h"
 #include "ui/UIScreenBuilder.h"
 
 namespace brenlow::ui {
@@ -33,13 +48,62 @@ void LevelInPlay(const UIScreenBuilder::MainCanvasParts& parts, const std::strin
     UIManager::ShowHintPanel(nullptr);
     Play(1.0);
 }
+
+// Stands in for the play controller as the meters' source of right and wrong moves.
+class ShowcaseMoves : public engine::Behaviour, public game::IGameCorrectWrongMoveDispatcher {
+public:
+    void SubscribeOnGameCorrectMoveEvent(Key key, Handler handler) override { mCorrect.Add(key, std::move(handler)); }
+    void UnsubscribeOnGameCorrectMoveEvent(Key key) override { mCorrect.Remove(key); }
+    void SubscribeOnGameWrongMoveEvent(Key key, Handler handler) override { mWrong.Add(key, std::move(handler)); }
+    void UnsubscribeOnGameWrongMoveEvent(Key key) override { mWrong.Remove(key); }
+    void Correct() { mCorrect.Invoke(); }
+
+private:
+    engine::EventSource<> mCorrect;
+    engine::EventSource<> mWrong;
+};
+
+ShowcaseMoves* MakeMoves() {
+    engine::GameObject* go = engine::GameObject::Create("MoveDispatcher");
+    go->SetTag(AnimatedSliderIQ::DispatcherTag);
+    return go->AddComponent<ShowcaseMoves>();
+}
+
+engine::Vector2 CenterOf(const engine::GameObject* go) {
+    return static_cast<const engine::RectTransform*>(go->GetTransform())->GetWorldRect().Center();
+}
+
+// A scripted tutorial step: the screen darkened but for the hint button, the arrow over it, the
+// tapping hand on it and the caption at the bottom.
+void TutorialOverlay(const UIScreenBuilder::MainCanvasParts& parts, const std::string& picture) {
+    UIScreenBuilder::BuildPictureStandIn(parts, picture);
+    game::GlobalGameData::SetBoosterHintCount(3);
+    game::GlobalGameData::SetLevel(1);
+    UIManager::ShowStartLevelStateDefault();
+    Play(0.2);
+    game::TutorialGameUI* tutorial = parts.Get<game::TutorialGameUI>();
+    // The button's icon sits in its middle (the button itself is pinned by its right edge).
+    engine::Transform* icon = parts.hintButton->GetTransform()->Find("Icon");
+    engine::GameObject* target = icon ? icon->GetGameObject() : parts.hintButton->GetGameObject();
+    const engine::Vector2 at = CenterOf(target);
+    const engine::Vector2 viewport{at.x / static_cast<float>(engine::Screen::Width()),
+                                   at.y / static_cast<float>(engine::Screen::Height())};
+    tutorial->StartRoutine(tutorial->showFocus(viewport, 0.85f));
+    const engine::Vector2 local = tutorial->GetScreenPosInMainCamera(target);
+    // The arrow points right at the button from its left; the tapping hand's fingertip is on it.
+    tutorial->arrow->ShowArrow(local, {-190, 0}, {1, 1, 1}, {0, 0, 90}, nullptr);
+    tutorial->tapHand->GetTransform()->SetLocalPosition({local.x + 9, local.y - 84, 0});
+    tutorial->tapHand->ShowAnim();
+    tutorial->ShowCaption(UILayout::Loca("key_tutorial_draw"));
+    Play(0.65);
+}
 }  // namespace
 
 const std::vector<std::string>& ScreenShowcase::StateNames() {
     static const std::vector<std::string> names = {
         "prestart_50", "preloader_indicator", "preloader_37",  "level_play",       "level_solved",
         "next_level",  "info_popup",          "rate_popup",    "settings_popup",   "daily_hint_popup",
-        "need_load_popup", "fake_ad"};
+        "need_load_popup", "fake_ad",        "tutorial_overlay", "iq_meter",    "progress_bar",    "flying_objects"};
     return names;
 }
 
@@ -49,6 +113,8 @@ bool ScreenShowcase::Stage(const std::string& state, const std::string& levelPic
         engine::Log::Error("[ScreenShowcase] unknown state \"" + state + "\"");
         return false;
     }
+    // The flying objects are copies of their templates, made through the component registry.
+    engine::RegisterUIComponents();
     UIScreenBuilder::MainCanvasParts parts = UIScreenBuilder::BuildMainCanvas();
     if (state == "prestart_50") {
         UIManager::ShowFaderNow();
@@ -67,6 +133,40 @@ bool ScreenShowcase::Stage(const std::string& state, const std::string& levelPic
         Play(0.1);
         preloader->SetProgressValue(37);
         Play(0.5);
+    } else if (state == "tutorial_overlay") {
+        TutorialOverlay(parts, levelPictures);
+    } else if (state == "iq_meter") {
+        LevelInPlay(parts, levelPictures);
+        ShowcaseMoves* moves = MakeMoves();
+        game::GameMetersPanel* meters = parts.Get<game::GameMetersPanel>();
+        meters->iqMeter->StartProcess();
+        Play(0.5);
+        moves->Correct();
+        Play(0.3);  // the rise under way: the value flashes, the knob swells, "+10" floats off
+    } else if (state == "progress_bar") {
+        LevelInPlay(parts, levelPictures);
+        game::GameMetersPanel* meters = parts.Get<game::GameMetersPanel>();
+        meters->progressBar->decreaseDurationInSecs = 5;
+        meters->progressBar->StartAnim();
+        Play(4.3);  // below a fifth: the stopwatch blinks towards red
+    } else if (state == "flying_objects") {
+        LevelInPlay(parts, levelPictures);
+        FlyingObjectsEmitter* emitter = parts.Get<FlyingObjectsEmitter>();
+        const float w = static_cast<float>(engine::Screen::Width()), h = static_cast<float>(engine::Screen::Height());
+        emitter->Throw(5, ThrowObjectType::Star, {w * 0.5f, h * 0.3f}, {w * 0.12f, h * 0.93f}, 1.2f, engine::Ease::InOutSine,
+                       nullptr, nullptr, 1.0f, 0.6f);
+        emitter->Throw(3, ThrowObjectType::MoneyGold, {w * 0.12f, h * 0.62f}, {w * 0.9f, h * 0.45f}, 1.0f, engine::Ease::OutSine,
+                       nullptr);
+        FlyingObjectsEmitter::ThrowToHintButton(3, {w * 0.5f, h * 0.5f}, nullptr);
+        // One of each other kind, rising from the bottom in a fan.
+        const ThrowObjectType others[] = {ThrowObjectType::Exp,    ThrowObjectType::MoneySilver, ThrowObjectType::Flash,
+                                          ThrowObjectType::Energy, ThrowObjectType::KarmaBad,    ThrowObjectType::KarmaNeutral,
+                                          ThrowObjectType::KarmaGood};
+        for (int i = 0; i < 7; ++i) {
+            const float x = w * (0.08f + 0.72f * static_cast<float>(i) / 6.0f);
+            emitter->Throw(1, others[i], {x, h * 0.12f}, {x, h * 0.3f}, 1.4f, engine::Ease::OutSine, nullptr);
+        }
+        Play(0.5);  // mid-flight
     } else {
         LevelInPlay(parts, levelPictures);
         if (state == "level_solved" || state == "next_level") {
