@@ -344,3 +344,57 @@ TEST(GameScenarios, NetOffTakesTheShippedContentServerAndProbeAway) {
 }
 
 }  // namespace
+
+// The first levels teach by showing: on level 1 the hand traces the route from 0.5 s on with the
+// caption under the picture, hides while a finger is down and comes back when it lifts; level 2 has
+// the hand without the caption; level 4, no tutorial level, has no hand and its hint prompt comes
+// after 0.8 s.
+TEST(GameScenarios, TutorialLevelsShowTheHandAndTheCaptionAndLaterLevelsDoNot) {
+    GameInstall game;
+    ASSERT_TRUE(game.Ready());
+    const Outcome o = game.RunScript(
+        "until-level 1 60\n"
+        "wait 0.5\n"
+        "expect-count TutorialHand 1\n"
+        "expect-visible TutorInfoText\n"
+        "screenshot tutorial_hand\n"
+        "down 0.12 0.45     # a finger down away from the dot\n"
+        "expect-count TutorialHand 0\n"
+        "wait 0.3\n"
+        "expect-count TutorialHand 0\n"
+        "up\n"
+        "expect-count TutorialHand 1\n"
+        "wait 1.2\n"
+        "expect-hidden HintPanel    # no hint prompt on the first tutorial levels\n"
+        "solve\n"
+        "until-visible NextButton\n"
+        "expect-count TutorialHand 0\n"
+        "expect-hidden TutorInfoText\n"
+        "tap NextButton\n"
+        "until-level 2 60\n"
+        "wait 0.5\n"
+        "expect-count TutorialHand 1\n"
+        "expect-hidden TutorInfoText\n"
+        "solve\n"
+        "until-visible NextButton\n"
+        "tap NextButton\n"
+        "until-level 3 60\n"
+        "solve\n"
+        "until-visible Close    # the rate popup after level 3\n"
+        "wait 1\n"
+        "tap Close\n"
+        "until-visible NextButton\n"
+        "tap NextButton\n"
+        "until-level 4 60\n"
+        "expect-count TutorialHand 0\n"
+        "wait 0.5\n"
+        "expect-hidden HintPanel\n"
+        "until-visible HintPanel 2\n"
+        "expect-count TutorialHand 0\n");
+    ASSERT_EQ(o.status, 0) << Describe(o);
+    EXPECT_TRUE(fs::exists(game.OutDir() / "tutorial_hand.png"));
+    EXPECT_EQ(Count(game.Log(), "[TutorialGameLevel]"), 0u) << "every tutorial level has its hand";
+    const auto wins = LevelFinishes(game.Events());
+    ASSERT_EQ(wins.size(), 3u);
+    EXPECT_EQ(wins[0]["params"].value("top_wrong_count", -1), 1) << "the finger lifted away from the dot was a wrong try";
+}
