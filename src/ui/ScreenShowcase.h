@@ -13,8 +13,8 @@ public:
     /// The states, in showing order: "prestart_50", "preloader_indicator", "preloader_37",
     /// "level_play", "level_solved", "next_level", "info_popup", the popups of the other
     /// screens: "rate_popup", "settings_popup", "daily_hint_popup", "need_load_popup", the placeholder
-    /// ad "fake_ad", and the
-    /// tutorial and reward pieces: "tutorial_overlay", "iq_meter", "progress_bar", "flying_objects".
+    /// ad "fake_ad", and the tutorial and reward pieces: "tutorial_overlay", "iq_meter", "progress_bar",
+    /// "flying_objects".
     static const std::vector<std::string>& StateNames();
     /// Builds the screens and plays frames until `state` shows; `levelPictures` is the level's picture
     /// prefix (`<prefix>_bg.svg`, `<prefix>_region.svg`) drawn between the panels as the level. False (with an error line) for an unknown state.
