@@ -6,7 +6,6 @@
 
 #include "engine/app/Application.h"
 #include "engine/core/FrameLoop.h"
-#include "engine/io/Files.h"
 #include "engine/log/Log.h"
 #include "engine/time/Time.h"
 
