@@ -29,6 +29,8 @@ std::shared_ptr<AssetLoadRequest> AssetLoadRequest::Start(std::shared_ptr<AssetB
 
 void AssetLoadRequest::Install() { FrameLoop::AddHook(FramePhase::Network, &PumpHook); }
 
+void AssetLoadRequest::DropPending() { Pending().clear(); }
+
 void AssetLoadRequest::Pump() {
     if (Pending().empty()) return;
     auto batch = std::move(Pending());

@@ -18,6 +18,8 @@ public:
     static void Install();
     /// Completes every pending load now (the frame loop calls this).
     static void Pump();
+    /// Forgets every pending load without completing it (the engine's reset).
+    static void DropPending();
 
     /// True once finished.
     bool IsDone() const { return mDone; }

@@ -95,6 +95,8 @@ void FrameLoop::RemoveHook(FramePhase phase, Hook hook, void* context) {
     std::erase_if(list, [&](const HookEntry& e) { return e.hook == hook && e.context == context; });
 }
 
+void FrameLoop::Reset() { L().fixedAccumulator = 0; }
+
 bool FrameLoop::InFrame() { return L().inFrame; }
 
 FramePhase FrameLoop::CurrentPhase() { return L().phase; }

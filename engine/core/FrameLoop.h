@@ -23,6 +23,8 @@ public:
     static void AddHook(FramePhase phase, Hook hook, void* context = nullptr);
     /// Removes a hook; unknown hooks are ignored.
     static void RemoveHook(FramePhase phase, Hook hook, void* context = nullptr);
+    /// Forgets the part of a fixed step carried over to the next frame (hooks stay).
+    static void Reset();
     /// True while a frame is running.
     static bool InFrame();
     /// The phase now running (Count when outside a frame or in a behaviour pass).

@@ -126,6 +126,17 @@ bool Log::SetFileSink(const std::string& path) {
     return s.file != nullptr;
 }
 
+void Log::Reset() {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.listeners = std::make_shared<ListenerList>();
+    s.console = true;
+    if (s.file) {
+        std::fclose(s.file);
+        s.file = nullptr;
+    }
+}
+
 std::uint64_t Log::LineCount() { return State().lines.load(std::memory_order_relaxed); }
 
 }  // namespace engine

@@ -35,6 +35,8 @@ public:
     static void SetConsoleEnabled(bool enabled);
     /// Mirrors every line, with its level, into a file (empty path closes it). False if it cannot be opened.
     static bool SetFileSink(const std::string& path);
+    /// Removes every listener, turns the console copy back on and closes the file sink (the engine's reset).
+    static void Reset();
     /// Number of lines written since start (for tests).
     static std::uint64_t LineCount();
 };

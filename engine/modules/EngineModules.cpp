@@ -1,5 +1,6 @@
 #include "engine/modules/EngineModules.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/app/Application.h"
@@ -8,15 +9,22 @@
 #include "engine/bundles/AssetLoadRequest.h"
 #include "engine/bundles/AssetLoaders.h"
 #include "engine/core/FrameLoop.h"
+#include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
+#include "engine/log/Log.h"
 #include "engine/net/WebRequestManager.h"
 #include "engine/physics2d/PhysicsComponents.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Font.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
 #include "engine/routines/RoutineScheduler.h"
 #include "engine/tasks/TaskScheduler.h"
+#include "engine/time/Clock.h"
+#include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RegisterUIComponents.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
@@ -33,6 +41,21 @@ void EndFrameRoutines(void*) { RoutineScheduler::RunEndOfFramePhase(); }
 bool EndsWith(const std::string& s, const char* suffix) {
     const std::string x(suffix);
     return s.size() >= x.size() && s.compare(s.size() - x.size(), x.size(), x) == 0;
+}
+
+std::vector<EngineModules::Reset>& AddedResets() {
+    static std::vector<EngineModules::Reset> resets;
+    return resets;
+}
+
+// Work in flight ends, so nothing it would call back finds the state half reset: routines, tasks,
+// tweens and asset loads are dropped without completing, running web requests end as aborted.
+void DropWork() {
+    RoutineScheduler::StopAll();
+    TaskScheduler::Reset();
+    Tweens::Clear();
+    WebRequestManager::AbortAll();
+    AssetLoadRequest::DropPending();
 }
 
 }  // namespace
@@ -69,6 +92,38 @@ void EngineModules::RegisterAll() {
     AssetLoaders::Register("audio", [](const std::string& path, const std::string& bytes) -> std::shared_ptr<void> {
         return AudioClip::FromBytes(path, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
     });
+}
+
+void EngineModules::ResetAll() {
+    DropWork();
+    // The scenes while the rest still stands: destroy hooks may save, unsubscribe or start work.
+    SceneManager::Reset();
+    DropWork();
+    // Copied: a reset may add another (a cache first touched while resetting).
+    const std::vector<Reset> resets = AddedResets();
+    for (Reset reset : resets) reset();
+    DropWork();
+
+    FrameLoop::Reset();
+    Input::Reset();
+    Input::SetMultiTouchEnabled(true);
+    EventSystem::Current().Reset();
+    Time::Reset();
+    Clock::UseSystem();
+    Clock::UseSystemLocalOffset();
+    Screen::SetSize(540, 960);
+    Screen::SetDpi(96);
+    WebRequestManager::SetNetworkEnabled(true);
+    WebRequestManager::SetRequestObserver({});
+    PlayerPrefs::Reset();
+    Application::Reset();
+    Log::Reset();
+}
+
+bool EngineModules::AddReset(Reset reset) {
+    auto& resets = AddedResets();
+    if (reset && std::find(resets.begin(), resets.end(), reset) == resets.end()) resets.push_back(reset);
+    return true;
 }
 
 }  // namespace engine

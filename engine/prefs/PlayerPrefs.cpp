@@ -183,6 +183,15 @@ void PlayerPrefs::Close() {
     s.warnedNoStore = false;
 }
 
+void PlayerPrefs::Reset() {
+    PrefsState& s = State();
+    if (s.store.IsOpen()) return Close();
+    s.view.clear();
+    s.dirty.clear();
+    s.clearAll = false;
+    s.warnedNoStore = false;
+}
+
 bool PlayerPrefs::IsOpen() { return State().store.IsOpen(); }
 
 void PlayerPrefs::SetInt(const std::string& key, int value) { Put(key, value); }

@@ -31,6 +31,9 @@ public:
     /// Saves pending changes, closes the store and empties the view; changes that could not be saved
     /// are dropped with a warning line.
     static void Close();
+    /// Close for an open store; without one, empties the in-memory view without a word (the
+    /// engine's reset).
+    static void Reset();
     /// True while a store file is open.
     static bool IsOpen();
 
