@@ -7,6 +7,7 @@
 #include "engine/app/Application.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/log/Log.h"
+#include "engine/modules/EngineModules.h"
 #include "engine/time/Time.h"
 
 namespace sdk {
@@ -224,5 +225,8 @@ void DesktopAppMetrica::SendBatch() {
         }
     }
 }
+
+// The engine's reset (tests, tools) drops the observer of outbox calls.
+[[maybe_unused]] const bool kResetAdded = engine::EngineModules::AddReset([] { ObserverSlot() = {}; });
 
 }  // namespace sdk

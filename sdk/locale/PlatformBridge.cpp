@@ -1,5 +1,6 @@
 #include "sdk/locale/PlatformBridge.h"
 
+#include "engine/modules/EngineModules.h"
 #include "sdk/locale/DesktopPlatformBridge.h"
 
 namespace sdk {
@@ -18,5 +19,8 @@ IPlatformBridge& PlatformBridge::Current() {
 }
 
 void PlatformBridge::Set(std::shared_ptr<IPlatformBridge> bridge) { Slot() = std::move(bridge); }
+
+// The engine's reset (tests, tools) goes back to the desktop bridge.
+[[maybe_unused]] const bool kResetAdded = engine::EngineModules::AddReset([] { Slot().reset(); });
 
 }  // namespace sdk

@@ -2,6 +2,7 @@
 
 #include "engine/json/JsonRecord.h"
 #include "engine/log/Log.h"
+#include "engine/modules/EngineModules.h"
 #include "engine/resources/Resources.h"
 
 namespace brenlow::localization {
@@ -86,5 +87,8 @@ std::string LocalizationManager::DeviceScriptCode() {
 }
 
 std::string LocalizationManager::SelectedLanguageFileName() { return Ids().GetLocalizationFileName(); }
+
+// The engine's reset (tests, tools) forgets the language and its texts.
+[[maybe_unused]] const bool kResetAdded = engine::EngineModules::AddReset(&LocalizationManager::Reset);
 
 }  // namespace brenlow::localization

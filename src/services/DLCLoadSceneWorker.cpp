@@ -13,6 +13,7 @@
 #include "engine/bundles/UnusedAssets.h"
 #include "engine/io/Files.h"
 #include "engine/log/Log.h"
+#include "engine/modules/EngineModules.h"
 #include "engine/routines/WaitFrame.h"
 #include "engine/time/Time.h"
 #include "game/state/GlobalGameData.h"
@@ -256,5 +257,13 @@ void DLCLoadSceneWorker::finish(bool success) {
     for (auto& callback : callbacks)
         if (callback) callback(success);
 }
+
+void DLCLoadSceneWorker::ForgetAll() {
+    sActiveWorkers.clear();
+    OnLoadCompleteEvent = nullptr;
+}
+
+// The engine's reset (tests, tools) forgets the downloads; their routines are gone with it.
+[[maybe_unused]] const bool kResetAdded = engine::EngineModules::AddReset(&DLCLoadSceneWorker::ForgetAll);
 
 }  // namespace brenlow::services

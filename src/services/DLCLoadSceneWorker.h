@@ -46,6 +46,9 @@ public:
     /// Deletes the files directly inside the download folder's "bundles/scenes" that belong to a level
     /// below the player's loop-relative level or to no scene of the catalogue.
     static void PruneOldLevels();
+    /// Forgets every running download without calling anyone back (EngineModules::ResetAll runs it,
+    /// after the routines that ran the downloads are gone).
+    static void ForgetAll();
     /// Workers whose download runs.
     static const std::vector<std::shared_ptr<DLCLoadSceneWorker>>& ActiveWorkers() { return sActiveWorkers; }
 

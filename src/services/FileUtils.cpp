@@ -6,6 +6,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/log/Log.h"
+#include "engine/modules/EngineModules.h"
 #include "game/state/BuildSettings.h"
 
 namespace brenlow::services {
@@ -142,5 +143,8 @@ std::string FileUtils::FindFileIgnoringCase(const std::string& folder, std::stri
     }
     return {};
 }
+
+// The engine's reset (tests, tools) goes back to the content address of the build settings.
+[[maybe_unused]] const bool kResetAdded = engine::EngineModules::AddReset(&FileUtils::ResetWebPath);
 
 }  // namespace brenlow::services

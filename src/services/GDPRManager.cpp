@@ -5,6 +5,7 @@
 
 #include "ads/ApplovinMaxAdsProvider.h"
 #include "engine/log/Log.h"
+#include "engine/modules/EngineModules.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/routines/WaitUntil.h"
 #include "engine/time/Time.h"
@@ -117,5 +118,8 @@ void GDPRManager::ShowGDPR(GDPRShowTypes showType, std::function<void(bool)> acc
         });
     });
 }
+
+// The engine's reset (tests, tools) forgets the consent state and the popup.
+[[maybe_unused]] const bool kResetAdded = engine::EngineModules::AddReset(&GDPRManager::Reset);
 
 }  // namespace brenlow

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/modules/EngineModules.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
@@ -191,5 +192,13 @@ void BaseScreen::hideWindowOnly(Action complete) {
             if (complete) complete();
         });
 }
+
+void BaseScreen::ResetClassState() {
+    ClearActivePopups();
+    s_CurrentScreenType = ScreenTypes::Other;
+}
+
+// The engine's reset (tests, tools) forgets the popup stack and the current screen.
+[[maybe_unused]] const bool kResetAdded = engine::EngineModules::AddReset(&BaseScreen::ResetClassState);
 
 }  // namespace brenlow::ui

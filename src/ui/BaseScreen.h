@@ -55,6 +55,8 @@ public:
     static const std::vector<engine::Ref<BaseScreen>>& ActivePopups() { return s_ActivePopups; }
     /// Empties the popup stack (a new main scene, tests).
     static void ClearActivePopups() { s_ActivePopups.clear(); }
+    /// Forgets the popup stack and the class-wide screen type (EngineModules::ResetAll runs it).
+    static void ResetClassState();
     /// The kind of screen set last.
     static ScreenTypes CurrentScreenType() { return s_CurrentScreenType; }
     /// The window's size when the screen was created.

@@ -3,6 +3,8 @@
 #include <map>
 #include <utility>
 
+#include "engine/log/Log.h"
+#include "engine/modules/EngineModules.h"
 #include "engine/render/Font.h"
 #include "engine/render/Sprite.h"
 #include "engine/resources/Resources.h"
@@ -12,6 +14,8 @@ namespace brenlow::ui {
 namespace {
 engine::Color Hex(const char* hex) { return engine::Color::FromHex(hex).value_or(engine::Color{1, 0, 1, 1}); }
 
+// Keyed by the full path, so a change of the package folder never serves another package's picture;
+// a failed load is not kept, so a later call with the file in place loads it.
 struct Cache {
     std::map<std::string, std::shared_ptr<engine::Sprite>> pictures;
     std::map<std::string, std::shared_ptr<engine::Font>> fonts;
@@ -21,11 +25,15 @@ Cache& C() {
     return cache;
 }
 
+// Tests and tools put the cache back between runs through the engine's one reset.
+[[maybe_unused]] const bool kResetAdded = engine::EngineModules::AddReset(&UIStyle::ClearCache);
+
 std::shared_ptr<engine::Font> LoadFont(const std::string& file) {
+    const std::string path = (engine::Resources::AssetsFolder() / "fonts" / file).string();
     auto& fonts = C().fonts;
-    if (auto it = fonts.find(file); it != fonts.end()) return it->second;
-    auto font = engine::Font::Load((engine::Resources::AssetsFolder() / "fonts" / file).string());
-    fonts[file] = font;
+    if (auto it = fonts.find(path); it != fonts.end()) return it->second;
+    auto font = engine::Font::Load(path);
+    if (font) fonts[path] = font;
     return font;
 }
 }  // namespace
@@ -46,16 +54,17 @@ std::shared_ptr<engine::Font> UIStyle::BoldFont() { return LoadFont("DejaVuSans-
 std::shared_ptr<engine::Sprite> UIStyle::Picture(const std::string& name) { return SlicedPicture(name, {0, 0, 0, 0}); }
 
 std::shared_ptr<engine::Sprite> UIStyle::SlicedPicture(const std::string& name, engine::Vector4 border) {
+    if (!engine::Resources::IsSafePath(name)) {
+        engine::Log::Error("[UIStyle] refused picture name '" + name + "': it must be relative, without '..'");
+        return nullptr;
+    }
+    const std::string path = (engine::Resources::AssetsFolder() / "ui" / (name + ".svg")).string();
     auto& pictures = C().pictures;
-    const std::string key = name + "#" + std::to_string(border.x) + "," + std::to_string(border.y) + "," +
+    const std::string key = path + "#" + std::to_string(border.x) + "," + std::to_string(border.y) + "," +
                             std::to_string(border.z) + "," + std::to_string(border.w);
     if (auto it = pictures.find(key); it != pictures.end()) return it->second;
-    std::shared_ptr<engine::Sprite> sprite;
-    if (engine::Resources::IsSafePath(name)) {
-        sprite = engine::Sprite::Load((engine::Resources::AssetsFolder() / "ui" / (name + ".svg")).string(), 100,
-                                      {0.5f, 0.5f}, border);
-    }
-    pictures[key] = sprite;
+    auto sprite = engine::Sprite::Load(path, 100, {0.5f, 0.5f}, border);
+    if (sprite) pictures[key] = sprite;
     return sprite;
 }
 

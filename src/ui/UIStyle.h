@@ -14,7 +14,8 @@ class Sprite;
 namespace brenlow::ui {
 
 /// The one look of every screen: the palette, the fonts, the pictures under assets/ui and the sizes on
-/// the 1080×1920 reference canvas. Pictures and fonts are loaded once and shared.
+/// the 1080×1920 reference canvas. Pictures and fonts are loaded once per package folder and shared; one
+/// that fails to load is tried again at the next call.
 class UIStyle {
 public:
     /// Cream screen ground, the fader and the pre-start screen.
@@ -48,7 +49,7 @@ public:
     /// The same with a 9-slice border (left, bottom, right, top) in picture pixels.
     static std::shared_ptr<engine::Sprite> SlicedPicture(const std::string& name, engine::Vector4 border);
 
-    /// Drops the cached pictures and fonts (tests that change the data folder).
+    /// Drops the cached pictures and fonts (EngineModules::ResetAll runs it).
     static void ClearCache();
 
     // Sizes on the reference canvas.

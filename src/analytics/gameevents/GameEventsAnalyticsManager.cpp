@@ -6,6 +6,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Object.h"
 #include "engine/log/Log.h"
+#include "engine/modules/EngineModules.h"
 #include "engine/routines/WaitFrame.h"
 #include "engine/tasks/CancellationTokenRegistration.h"
 #include "engine/tasks/TaskCompletionSource.h"
@@ -181,5 +182,11 @@ engine::Routine GameEventsAnalyticsManager::InitRoutine(engine::TaskCompletionSo
     mInitRegistration.Unregister();
     done.SetResult();
 }
+
+// The engine's reset (tests, tools) forgets the availability checks and the cohort source.
+[[maybe_unused]] const bool kResetAdded = engine::EngineModules::AddReset([] {
+    GameEventsAnalyticsManager::ResetAvailabilityThrottle();
+    GameEventsAnalyticsManager::SetCohortTextSource({});
+});
 
 }  // namespace brenlow::analytics::gameevents

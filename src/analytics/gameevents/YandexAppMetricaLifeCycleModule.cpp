@@ -8,6 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
+#include "engine/modules/EngineModules.h"
 #include "engine/tasks/TaskScheduler.h"
 #include "game/state/BuildSettings.h"
 #include "game/state/GlobalGameData.h"
@@ -147,5 +148,8 @@ void YandexAppMetricaLifeCycleModule::OnApplicationPause(bool paused) {
         Instance().ResumeSession();
     }
 }
+
+// The engine's reset (tests, tools) makes the next start activate the SDK again.
+[[maybe_unused]] const bool kResetAdded = engine::EngineModules::AddReset(&YandexAppMetricaLifeCycleModule::ResetForTests);
 
 }  // namespace brenlow::analytics::gameevents

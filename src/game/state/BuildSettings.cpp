@@ -9,6 +9,7 @@
 #include "engine/net/AddressRules.h"
 #include "engine/net/Url.h"
 #include "engine/log/Log.h"
+#include "engine/modules/EngineModules.h"
 #include "engine/resources/Resources.h"
 
 namespace brenlow::game {
@@ -149,5 +150,8 @@ std::string BuildSettings::Validate() const {
         return "adsProvider must be ApplovinMax, Fake, Appodeal or Huawei";
     return {};
 }
+
+// The engine's reset (tests, tools) goes back to the settings before any Load.
+[[maybe_unused]] const bool kResetAdded = engine::EngineModules::AddReset([] { Store() = BuildSettings{}; });
 
 }  // namespace brenlow::game

@@ -6,6 +6,7 @@
 #include "engine/app/Application.h"
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
+#include "engine/modules/EngineModules.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/routines/Routine.h"
 #include "engine/time/Clock.h"
@@ -475,5 +476,8 @@ void GlobalGameData::ResetState() {
     GameConfig::selectedGroupForCohort = G::not_in_cohort_group;
     LevelSettings::ClearCaches();
 }
+
+// The engine's reset (tests, tools) puts the game state back as a fresh process has it.
+[[maybe_unused]] const bool kResetAdded = engine::EngineModules::AddReset(&GlobalGameData::ResetState);
 
 }  // namespace brenlow::game

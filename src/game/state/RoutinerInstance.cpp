@@ -1,5 +1,7 @@
 #include "game/state/RoutinerInstance.h"
 
+#include "engine/modules/EngineModules.h"
+
 #include <algorithm>
 
 namespace brenlow::game {
@@ -38,5 +40,8 @@ void RoutinerInstance::ClearAll() {
     listObjs.clear();
     for (RoutinerInstance* instance : instances) engine::DestroyImmediate(instance->GetGameObject());
 }
+
+// The engine's reset (tests, tools) ends the detached routines with their hosts.
+[[maybe_unused]] const bool kResetAdded = engine::EngineModules::AddReset(&RoutinerInstance::ClearAll);
 
 }  // namespace brenlow::game
