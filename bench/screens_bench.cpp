@@ -11,18 +11,12 @@
 #include "engine/app/Application.h"
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/core/FrameLoop.h"
-#include "engine/core/SceneManager.h"
 #include "engine/modules/EngineModules.h"
 #include "engine/render/RenderPipeline.h"
-#include "engine/time/Time.h"
-#include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UI.h"
-#include "localization/LocalizationManager.h"
 #include "sdk/locale/PlatformBridge.h"
 #include "sdk/locale/RecordingPlatformBridge.h"
-#include "ui/BaseScreen.h"
 #include "ui/GlobalBackground.h"
 #include "ui/InfoPopupScreen.h"
 #include "ui/RateGameScreen.h"
@@ -37,18 +31,12 @@ struct World {
     engine::HeadlessBackend backend;
 
     explicit World(Scene scene) {
-        engine::SceneManager::Reset();
-        engine::Time::Reset();
-        engine::Tweens::Clear();
-        engine::EngineModules::InstallRoutines();
-        engine::Tweens::Install();
-        engine::UI::Install();
+        engine::EngineModules::ResetAll();
+        engine::EngineModules::InstallAll();
         engine::Application::SetDataPath(QUARROW_SOURCE_DIR);
         auto bridge = std::make_shared<sdk::RecordingPlatformBridge>();
         bridge->Language = "en";
         sdk::PlatformBridge::Set(bridge);
-        brenlow::localization::LocalizationManager::Reset();
-        brenlow::ui::BaseScreen::ClearActivePopups();
         backend.Init({540, 960, false});
         brenlow::ui::ScreenShowcase::Stage(
             "level_play", std::string(QUARROW_SOURCE_DIR) + "/content/levels/lvl_001_ball/pictures/lvl_001_ball");
@@ -88,10 +76,7 @@ struct World {
     }
     ~World() {
         backend.Shutdown();
-        engine::Tweens::Clear();
-        engine::SceneManager::Reset();
-        engine::UI::Uninstall();
-        sdk::PlatformBridge::Set(nullptr);
+        engine::EngineModules::ResetAll();
     }
 };
 

@@ -14,15 +14,9 @@
 
 #include "engine/app/Application.h"
 #include "engine/backends/headless/HeadlessBackend.h"
-#include "engine/core/SceneManager.h"
 #include "engine/modules/EngineModules.h"
-#include "engine/time/Time.h"
-#include "engine/tween/Tweens.h"
-#include "engine/ui/UI.h"
-#include "localization/LocalizationManager.h"
 #include "sdk/locale/PlatformBridge.h"
 #include "sdk/locale/RecordingPlatformBridge.h"
-#include "ui/BaseScreen.h"
 #include "ui/ScreenShowcase.h"
 
 namespace fs = std::filesystem;
@@ -94,18 +88,13 @@ int main(int argc, char** argv) {
 
     int failures = 0;
     for (const std::string& state : brenlow::ui::ScreenShowcase::StateNames()) {
-        engine::SceneManager::Reset();
-        engine::Time::Reset();
-        engine::Tweens::Clear();
-        engine::EngineModules::InstallRoutines();
-        engine::Tweens::Install();
-        engine::UI::Install();
+        // Each state is drawn as if by a new process.
+        engine::EngineModules::ResetAll();
+        engine::EngineModules::InstallAll();
         engine::Application::SetDataPath(data);
         auto bridge = std::make_shared<sdk::RecordingPlatformBridge>();
         bridge->Language = "en";
         sdk::PlatformBridge::Set(bridge);
-        brenlow::localization::LocalizationManager::Reset();
-        brenlow::ui::BaseScreen::ClearActivePopups();
 
         engine::HeadlessBackend backend;
         if (!backend.Init({width, height, false})) {
@@ -120,9 +109,7 @@ int main(int argc, char** argv) {
             ++failures;
         }
         backend.Shutdown();
-        engine::UI::Uninstall();
     }
-    engine::SceneManager::Reset();
-    sdk::PlatformBridge::Set(nullptr);
+    engine::EngineModules::ResetAll();
     return failures == 0 ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 #include "ads/ApplovinMaxAdsFactory.h"
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
+#include "engine/modules/EngineModules.h"
 #include "engine/routines/WaitUntil.h"
 #include "engine/time/Time.h"
 #include "game/state/BuildSettings.h"
@@ -175,5 +176,8 @@ void ApplovinMaxAdsProvider::ActivateBanner(bool activate) {
     mCanShowBanner = activate;
     if (!activate) HideBanner();
 }
+
+// The engine's reset (tests, tools) drops the mediation SDK; the next use makes the desktop one anew.
+[[maybe_unused]] const bool kResetAdded = engine::EngineModules::AddReset([] { ApplovinMaxAdsProvider::SetSdk(nullptr); });
 
 }  // namespace brenlow::ads

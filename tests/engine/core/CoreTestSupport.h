@@ -40,16 +40,11 @@ protected:
 class CoreFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::RoutineScheduler::StopAll();
-        engine::SceneManager::Reset();
-        engine::Time::Reset();
+        engine::EngineModules::ResetAll();
         engine::EngineModules::InstallRoutines();
         Journal().clear();
     }
-    void TearDown() override {
-        engine::RoutineScheduler::StopAll();
-        engine::SceneManager::Reset();
-    }
+    void TearDown() override { engine::EngineModules::ResetAll(); }
 };
 
 }  // namespace quarrow::test

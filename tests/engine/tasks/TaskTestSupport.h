@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/log/Log.h"
+#include "engine/modules/EngineModules.h"
 #include "engine/tasks/TaskScheduler.h"
 
 namespace engine::testing {
@@ -14,19 +15,15 @@ namespace engine::testing {
 class TaskFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        TaskScheduler::Reset();
+        EngineModules::ResetAll();
         Log::SetConsoleEnabled(false);
-        mListener = Log::AddListener([this](const std::string& message, const std::string&, LogType type) {
+        Log::AddListener([this](const std::string& message, const std::string&, LogType type) {
             if (type != LogType::Info) mErrors.push_back(message);
         });
         sNow = 100.0;
         TaskScheduler::SetTimeSource([] { return sNow; });
     }
-    void TearDown() override {
-        TaskScheduler::Reset();
-        Log::RemoveListener(mListener);
-        Log::SetConsoleEnabled(true);
-    }
+    void TearDown() override { EngineModules::ResetAll(); }
 
     /// Moves the clock on and pumps once.
     static void Advance(double seconds) {
@@ -36,9 +33,6 @@ protected:
 
     static inline double sNow = 0;
     std::vector<std::string> mErrors;
-
-private:
-    std::uint64_t mListener = 0;
 };
 
 }  // namespace engine::testing

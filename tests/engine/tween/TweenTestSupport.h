@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/modules/EngineModules.h"
 #include "engine/tween/Tweens.h"
 
 namespace quarrow::test {
@@ -31,11 +32,11 @@ inline engine::TweenRef TweenProp(FloatProp& p, float end, float duration) {
         .SetEase(engine::Ease::Linear);
 }
 
-/// Empty pools before and after each test.
+/// Empty pools and a fresh engine before and after each test.
 class TweenFixture : public ::testing::Test {
 protected:
-    void SetUp() override { engine::Tweens::Clear(); }
-    void TearDown() override { engine::Tweens::Clear(); }
+    void SetUp() override { engine::EngineModules::ResetAll(); }
+    void TearDown() override { engine::EngineModules::ResetAll(); }
     /// Runs `frames` updates of `dt` scaled and unscaled seconds.
     static void Step(float dt, int frames = 1) {
         for (int i = 0; i < frames; ++i) engine::Tweens::Update(dt, dt);

@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/modules/EngineModules.h"
 #include "engine/render/Screen.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
@@ -20,15 +21,10 @@ namespace quarrow::test {
 class UIFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::SceneManager::Reset();
-        engine::Time::Reset();
-        engine::Screen::SetSize(540, 960);
+        engine::EngineModules::ResetAll();
         events.Reset();
     }
-    void TearDown() override {
-        engine::SceneManager::Reset();
-        engine::Screen::SetSize(540, 960);
-    }
+    void TearDown() override { engine::EngineModules::ResetAll(); }
 
     static engine::RectTransform* RT(engine::GameObject* go) { return static_cast<engine::RectTransform*>(go->GetTransform()); }
 

@@ -61,33 +61,15 @@ public:
 class AnalyticsFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        engine::EngineModules::ResetAll();
+        engine::EngineModules::InstallAll();
         engine::Log::SetConsoleEnabled(false);
-        mListener = engine::Log::AddListener([this](const std::string& m, const std::string&, engine::LogType t) {
-            mLog.push_back({m, t});
-        });
-        engine::RoutineScheduler::StopAll();
-        engine::SceneManager::Reset();
-        engine::Time::Reset();
-        engine::TaskScheduler::Reset();
-        engine::EngineModules::InstallRoutines();
-        engine::TaskScheduler::Install();
-        engine::PlayerPrefs::DeleteAll();
+        engine::Log::AddListener([this](const std::string& m, const std::string&, engine::LogType t) { mLog.push_back({m, t}); });
         engine::Application::SetDataPath(QUARROW_SOURCE_DIR);
         engine::Clock::UseSimulated(639000000000000000);
-        brenlow::analytics::gameevents::GameEventsAnalyticsManager::ResetAvailabilityThrottle();
         brenlow::analytics::gameevents::GameEventsAnalyticsManager::SetCohortTextSource([this] { return mCohort; });
     }
-    void TearDown() override {
-        engine::World::Clear();
-        engine::RoutineScheduler::StopAll();
-        engine::SceneManager::Reset();
-        engine::TaskScheduler::Reset();
-        engine::PlayerPrefs::DeleteAll();
-        engine::Clock::UseSystem();
-        brenlow::analytics::gameevents::GameEventsAnalyticsManager::SetCohortTextSource({});
-        engine::Log::RemoveListener(mListener);
-        engine::Log::SetConsoleEnabled(true);
-    }
+    void TearDown() override { engine::EngineModules::ResetAll(); }
 
     /// A manager on a new object, with the given sinks.
     brenlow::analytics::gameevents::GameEventsAnalyticsManager* MakeManager(
@@ -113,9 +95,6 @@ protected:
 
     std::string mCohort;
     std::vector<std::pair<std::string, engine::LogType>> mLog;
-
-private:
-    std::uint64_t mListener = 0;
 };
 
 }  // namespace quarrow::test

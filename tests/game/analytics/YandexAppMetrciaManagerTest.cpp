@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -167,7 +169,7 @@ TEST_F(YandexAppMetrciaManagerTest, ThroughThePipelineWithCohortsAndBothLogLines
 }
 
 TEST_F(YandexAppMetrciaManagerTest, ExceptionsAndCrashReportsAreForwardedOnlyWhenSwitchedOn) {
-    const auto dir = std::filesystem::temp_directory_path() / "quarrow_metrica_crash";
+    const auto dir = std::filesystem::temp_directory_path() / ("quarrow_metrica_crash_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     engine::Application::SetPersistentDataPath(dir.string());
     for (bool on : {false, true}) {

@@ -35,12 +35,7 @@ namespace quarrow::test {
 class LevelSceneFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::SceneManager::Reset();
-        engine::Time::Reset();
-        engine::Input::Reset();
-        engine::EventSystem::Current().Reset();
-        engine::Tweens::Clear();
-        engine::Screen::SetSize(540, 960);
+        engine::EngineModules::ResetAll();
         engine::Application::SetDataPath(QUARROW_SOURCE_DIR);
         engine::EngineModules::RegisterAll();
         engine::EngineModules::InstallAll();
@@ -61,13 +56,7 @@ protected:
         area = areaGo->AddComponent<brenlow::ui::PointerDownElement>();
         canvas->UpdateLayout();
     }
-    void TearDown() override {
-        engine::Tweens::Clear();
-        engine::SceneManager::Reset();
-        engine::EventSystem::Current().Reset();
-        engine::Input::Reset();
-        engine::Screen::SetSize(540, 960);
-    }
+    void TearDown() override { engine::EngineModules::ResetAll(); }
 
 public:
     /// A circle target (name, centre, radius) of a scene built by MakeScene.

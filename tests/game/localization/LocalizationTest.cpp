@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -49,7 +51,8 @@ protected:
         sdk::PlatformBridge::Set(bridge);
         LocalizationManager::Reset();
         mDir = std::filesystem::temp_directory_path() /
-               ("quarrow_loca_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("quarrow_loca_" + std::to_string(::getpid()) + "_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(mDir);
         std::filesystem::create_directories(mDir / "assets" / "loca" / "main");
         engine::Application::SetDataPath(mDir.string());

@@ -47,8 +47,9 @@ protected:
     double mFrame = kFrame;
 
     void SetUp() override {
-        engine::Log::SetConsoleEnabled(false);
+        engine::EngineModules::ResetAll();
         engine::EngineModules::InstallAll();
+        engine::Log::SetConsoleEnabled(false);
         engine::EngineModules::RegisterAll();
         brenlow::game::RegisterLevelComponents();
         mRoot = fs::temp_directory_path() / ("quarrow_services_" + std::to_string(::getpid()) + "_" +
@@ -72,28 +73,15 @@ protected:
         mServer = std::make_unique<quarrow::test::TestHttpServer>((mRoot / "server").string());
         ASSERT_TRUE(mServer->Start());
         brenlow::services::FileUtils::SetWebPath(mServer->Url(""));
-        engine::WebRequestManager::SetNetworkEnabled(true);
-        mListener = engine::Log::AddListener([this](const std::string& m, const std::string&, engine::LogType) {
+        engine::Log::AddListener([this](const std::string& m, const std::string&, engine::LogType) {
             mLines.push_back({m, engine::Time::TimeSinceStart()});
         });
     }
 
     void TearDown() override {
-        engine::Log::RemoveListener(mListener);
-        engine::WebRequestManager::AbortAll();
-        engine::WebRequestManager::SetNetworkEnabled(true);
-        brenlow::game::RoutinerInstance::ClearAll();
-        engine::RoutineScheduler::StopAll();
-        engine::Tweens::Clear();
-        engine::FrameLoop::RunFrame(kFrame);
-        engine::SceneManager::Reset();
+        engine::EngineModules::ResetAll();
         mServer->Stop();
-        brenlow::services::FileUtils::ResetWebPath();
-        engine::Application::SetPersistentDataPath("");
-        engine::Application::SetDataPath("");
         fs::remove_all(mRoot);
-        engine::Clock::UseSystem();
-        engine::Log::SetConsoleEnabled(true);
     }
 
     static fs::path RepoPackageScenes() { return fs::path(QUARROW_SOURCE_DIR) / "assets/bundles/scenes"; }
@@ -138,7 +126,6 @@ protected:
     fs::path mRoot;
     std::unique_ptr<quarrow::test::TestHttpServer> mServer;
     std::vector<LoggedLine> mLines;
-    std::uint64_t mListener = 0;
 };
 
 }  // namespace services_test

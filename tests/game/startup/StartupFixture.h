@@ -35,10 +35,9 @@ namespace startup_test {
 class StartupFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Log::SetConsoleEnabled(false);
+        engine::EngineModules::ResetAll();
         engine::EngineModules::InstallAll();
-        engine::TaskScheduler::Install();
-        engine::Tweens::Install();
+        engine::Log::SetConsoleEnabled(false);
         mRoot = std::filesystem::temp_directory_path() /
                 ("quarrow_startup_" + std::to_string(::getpid()) + "_" +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -46,31 +45,15 @@ protected:
         std::filesystem::create_directories(mRoot / "assets/platforms/android/diffs");
         engine::Application::SetDataPath(mRoot.string());
         engine::Application::SetVersion("1.0.0");
-        engine::PlayerPrefs::DeleteAll();
         engine::Clock::UseSimulated(638000000000000000LL);  // a day in 2022
-        brenlow::game::GlobalGameData::ResetState();
-        // A mediation SDK of this test's own, writing into its folder; the consent state is the manager's anew.
-        brenlow::GDPRManager::Reset();
+        // A mediation SDK of this test's own, writing into its folder.
         brenlow::ads::ApplovinMaxAdsProvider::SetSdk(
             std::make_shared<sdk::DesktopMediationSdk>(sdk::MediationSettings(), (mRoot / "mediation_outbox.jsonl").string()));
-        mListener = engine::Log::AddListener([this](const std::string& m, const std::string&, engine::LogType) {
-            mLines.push_back(m);
-        });
+        engine::Log::AddListener([this](const std::string& m, const std::string&, engine::LogType) { mLines.push_back(m); });
     }
     void TearDown() override {
-        engine::Log::RemoveListener(mListener);
-        brenlow::game::RoutinerInstance::ClearAll();
-        engine::RoutineScheduler::StopAll();
-        engine::SceneManager::Reset();
-        engine::TaskScheduler::Reset();
-        brenlow::ads::ApplovinMaxAdsProvider::SetSdk(nullptr);
-        brenlow::GDPRManager::Reset();
-        engine::PlayerPrefs::DeleteAll();
-        brenlow::game::GlobalGameData::ResetState();
-        engine::Clock::UseSystem();
-        engine::Application::SetDataPath("");
+        engine::EngineModules::ResetAll();
         std::filesystem::remove_all(mRoot);
-        engine::Log::SetConsoleEnabled(true);
     }
 
 public:
@@ -126,7 +109,6 @@ protected:
 
     std::filesystem::path mRoot;
     std::vector<std::string> mLines;
-    std::uint64_t mListener = 0;
 };
 
 }  // namespace startup_test

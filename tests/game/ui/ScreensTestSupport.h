@@ -26,31 +26,14 @@ namespace quarrow::test {
 class ScreensFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::RoutineScheduler::StopAll();
-        engine::SceneManager::Reset();
-        engine::Time::Reset();
-        engine::Tweens::Clear();
-        engine::Screen::SetSize(540, 960);
-        engine::EngineModules::InstallRoutines();
-        engine::Tweens::Install();
-        engine::EventSystem::Current().Reset();
-        engine::UI::Install();
+        engine::EngineModules::ResetAll();
+        engine::EngineModules::InstallAll();
         engine::Application::SetDataPath(QUARROW_SOURCE_DIR);
         auto bridge = std::make_shared<sdk::RecordingPlatformBridge>();
         bridge->Language = "en";
         sdk::PlatformBridge::Set(bridge);
-        brenlow::localization::LocalizationManager::Reset();
-        brenlow::ui::BaseScreen::ClearActivePopups();
     }
-    void TearDown() override {
-        engine::RoutineScheduler::StopAll();
-        engine::Tweens::Clear();
-        engine::SceneManager::Reset();
-        engine::UI::Uninstall();
-        brenlow::ui::BaseScreen::ClearActivePopups();
-        brenlow::localization::LocalizationManager::Reset();
-        sdk::PlatformBridge::Set(nullptr);
-    }
+    void TearDown() override { engine::EngineModules::ResetAll(); }
 
     /// Runs frames of 1/60 s until `seconds` have passed.
     static void Play(double seconds) { engine::FrameLoop::RunSeconds(seconds); }

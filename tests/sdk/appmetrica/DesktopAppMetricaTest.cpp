@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -31,7 +33,8 @@ protected:
             mLog.push_back(m);
         });
         mDir = std::filesystem::temp_directory_path() /
-               ("quarrow_appmetrica_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("quarrow_appmetrica_" + std::to_string(::getpid()) + "_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(mDir);
         mOutbox = (mDir / "outbox.jsonl").string();
         DesktopAppMetrica::SetObserver([this](const OutboxRecord& r) { mSeen.push_back(r); });
