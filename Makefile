@@ -2,8 +2,9 @@
 JOBS ?= $(shell nproc)
 RELEASE := build/release
 ASAN := build/asan
+RELEASE_TESTS := build/release-tests
 
-.PHONY: play test setup release asan bench fuzz clean play-report
+.PHONY: play test test-release setup release asan bench fuzz clean play-report
 
 setup: .setup-done
 .setup-done: scripts/setup
@@ -24,6 +25,13 @@ asan: setup
 test: asan
 	cd $(ASAN) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --output-on-failure -j $(JOBS) --timeout 600
+
+# The same tests built for Release: -O3 shows warnings and faults that -O0 hides. Benchmarks and tools
+# are built too, so every program compiles with optimisation and warnings as errors.
+test-release: setup
+	cmake -S . -B $(RELEASE_TESTS) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	cmake --build $(RELEASE_TESTS) -j $(JOBS)
+	cd $(RELEASE_TESTS) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
 # libFuzzer targets (clang, sanitizers, build/fuzz): each runs FUZZ_SECONDS (default 60) and prints
 # "fuzz NAME: N execs, K crashes".
