@@ -19,7 +19,8 @@ bool ParseNumber(const std::string& text, T& out) {
 const char* LaunchOptions::Usage() {
     return "usage: quarrow [--headless] [--data-dir DIR] [--out DIR] [--settings FILE] [--sdk FILE] [--seed N]\n"
            "               [--clock ISO8601-UTC] [--tz-offset MINUTES]\n"
-           "               [--script FILE | --autoplay N [--autoplay-skill P] | --frames N | --seconds S]\n";
+           "               [--script FILE | --autoplay N [--autoplay-skill P] | --frames N | --seconds S]\n"
+           "       quarrow --version | --help\n";
 }
 
 std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -39,6 +40,8 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
             o.headless = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return std::nullopt;
         } else if (a == "--out") {

@@ -23,6 +23,7 @@ struct LaunchOptions {
     int autoplay = -1;         // --autoplay: play this many levels (headless)
     double autoplaySkill = -1;  // --autoplay-skill: with --autoplay, make mistakes like a player of skill P (0 < P <= 1)
     bool help = false;
+    bool version = false;  // --version: print the application's version and exit
 
     // Set by the scenario driver when `restart` starts the process again (not for people).
     int run = 0;                   // --run

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Autoplay.h"
+#include "BuildVersion.h"
 #include "GameHooks.h"
 #include "LaunchOptions.h"
 #include "ScenarioDriver.h"
@@ -115,6 +116,10 @@ int main(int argc, char** argv) {
         std::fputs(quarrow::LaunchOptions::Usage(), stdout);
         return 0;
     }
+    if (options->version) {
+        std::printf("quarrow %.*s\n", static_cast<int>(quarrow::kBuildVersion.size()), quarrow::kBuildVersion.data());
+        return 0;
+    }
     std::optional<quarrow::ScenarioScript> script;
     if (!options->scriptFile.empty()) {
         std::string text;
@@ -135,6 +140,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quarrow: --sdk %s: %s\n", options->sdkFile.c_str(), error.c_str());
         return 2;
     }
+    // Before the crash handler, which writes the version into its reports.
+    Application::SetVersion(quarrow::kBuildVersion);
     if (options->seed) Random::SetSeed(*options->seed);
     if (!options->dataDir.empty()) Application::SetPersistentDataPath(options->dataDir);
     Application::InstallCrashHandler();

@@ -21,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include "GameInstall.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "support/TestHttpServer.h"
 
 namespace {
@@ -341,6 +342,57 @@ TEST(GameScenarios, NetOffTakesTheShippedContentServerAndProbeAway) {
         << "level 15 opened from the package while the network was off";
     EXPECT_TRUE(fs::exists(downloads / "lvl_016_cat")) << "with the network back the level was downloaded";
     EXPECT_EQ(game.State()["level"], 16);
+}
+
+// The version the build was made with, from the project version, is what the game prints and stores.
+TEST(GameScenarios, VersionIsTheProjectVersionAndTouchesNoData) {
+    GameInstall game;
+    ASSERT_TRUE(game.Ready());
+    const Outcome o = game.Run({"--version"});
+    EXPECT_EQ(o.status, 0) << Describe(o);
+    EXPECT_EQ(o.out, std::string("quarrow ") + QUARROW_VERSION + "\n");
+    EXPECT_EQ(o.err, "");
+    EXPECT_FALSE(fs::exists(game.DataDir() / "prefs.sqlite"));
+}
+
+// An install that last ran another version is an update: the cohorts are drawn again (every old
+// entry removed, the new ones added) and the running version is stored; the same version draws nothing.
+TEST(GameScenarios, AnUpdateDrawsTheCohortsAgainAndStoresTheNewVersion) {
+    GameInstall game;
+    ASSERT_TRUE(game.Ready());
+    const auto groupActions = [&game] {
+        std::vector<std::string> actions;
+        for (const json& e : game.Events()) {
+            if (e.value("name", "") == "ab_group_main") actions.push_back(e["params"].value("action", ""));
+        }
+        return actions;
+    };
+    const auto storedVersion = [&game] { return game.State()["preferences"].value("brenlow_quarrow_app_ver", ""); };
+
+    Outcome o = game.RunScript("wait 2\n");
+    ASSERT_EQ(o.status, 0) << Describe(o);
+    EXPECT_EQ(storedVersion(), QUARROW_VERSION);
+    const std::vector<std::string> first = groupActions();
+    ASSERT_FALSE(first.empty()) << "the shipped configuration opens groups for testing";
+    for (const std::string& a : first) EXPECT_EQ(a, "add");
+
+    o = game.RunScript("wait 2\n");
+    ASSERT_EQ(o.status, 0) << Describe(o);
+    EXPECT_TRUE(groupActions().empty()) << "the same version keeps the assignment";
+
+    {
+        engine::PlayerPrefs::Close();
+        ASSERT_TRUE(engine::PlayerPrefs::Open((game.DataDir() / "prefs.sqlite").string()));
+        engine::PlayerPrefs::SetString("brenlow_quarrow_app_ver", "0.0.9");
+        ASSERT_TRUE(engine::PlayerPrefs::Save());
+        engine::PlayerPrefs::Close();
+    }
+    o = game.RunScript("wait 2\n");
+    ASSERT_EQ(o.status, 0) << Describe(o);
+    std::vector<std::string> expected(first.size(), "remove");
+    expected.insert(expected.end(), first.size(), "add");
+    EXPECT_EQ(groupActions(), expected);
+    EXPECT_EQ(storedVersion(), QUARROW_VERSION);
 }
 
 }  // namespace
