@@ -113,8 +113,7 @@ void EngineModules::ResetAll() {
     Clock::UseSystemLocalOffset();
     Screen::SetSize(540, 960);
     Screen::SetDpi(96);
-    WebRequestManager::SetNetworkEnabled(true);
-    WebRequestManager::SetRequestObserver({});
+    WebRequestManager::Reset();
     PlayerPrefs::Reset();
     Application::Reset();
     Log::Reset();

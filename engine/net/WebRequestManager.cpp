@@ -473,4 +473,13 @@ void WebRequestManager::AbortAll() {
     for (const std::shared_ptr<WebRequest>& request : all) request->Abort();
 }
 
+void WebRequestManager::Reset() {
+    AbortAll();
+    ManagerState& state = State();
+    state.networkEnabled = true;
+    state.remoteFolders.clear();
+    state.observer = nullptr;
+    state.anyNetworkFailure = false;
+}
+
 }  // namespace engine

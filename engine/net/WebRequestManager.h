@@ -40,6 +40,9 @@ public:
     static std::size_t ActiveCount();
     /// Aborts every running transfer (each ends as a ConnectionError).
     static void AbortAll();
+    /// AbortAll, then the switch on, no remote folders, no observer and no failure remembered (the
+    /// engine's reset).
+    static void Reset();
     /// True while a network transfer runs, and for a second after a network download failed (a retry
     /// is usually due): a simulated clock should keep to real time then, so that it neither gives up
     /// on a server nor presses it faster than a player's device would.

@@ -2,12 +2,14 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/app/Application.h"
@@ -80,7 +82,9 @@ TEST_F(EngineModulesTest, ResetAllPutsEveryEngineGlobalBackAsAFreshProcessHasIt)
     RoutineHandle routine;
     Task<void> delay;
     std::shared_ptr<WebRequest> request;
+    std::shared_ptr<WebRequest> failing;
     int listened = 0;
+    int lines = 0;
     struct Case {
         const char* name;
         std::function<void()> dirty;
@@ -98,8 +102,19 @@ TEST_F(EngineModulesTest, ResetAllPutsEveryEngineGlobalBackAsAFreshProcessHasIt)
              request->SendWebRequest();
          },
          [&] { return request->IsDone() && WebRequestManager::ActiveCount() == 0; }},
-        {"network switch", [] { WebRequestManager::SetNetworkEnabled(false); },
-         [] { return WebRequestManager::IsNetworkEnabled(); }},
+        {"remembered network failure",
+         [&] {
+             failing = WebRequest::Get(server.Url("/missing"));
+             failing->SendWebRequest();
+             const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+             while (!failing->IsDone() && std::chrono::steady_clock::now() < deadline) {
+                 FrameLoop::RunFrames(1);
+                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
+             }
+         },
+         [&] { return failing->IsDone() && !WebRequestManager::NetworkBusy(); }},
+        {"remote folders", [] { WebRequestManager::SetRemoteFolders({"/srv/content"}); },
+         [] { return WebRequestManager::RemoteFolders().empty(); }},
         {"scene objects", [] { GameObject::Create("left behind")->AddComponent<Leaver>(); },
          [] { return World::ObjectCount() == 0; }},
         {"input", [] { Input::QueuePointer({10, 10}, true); }, [] { return !Input::PointerHeld(); }},
@@ -124,21 +139,23 @@ TEST_F(EngineModulesTest, ResetAllPutsEveryEngineGlobalBackAsAFreshProcessHasIt)
          }},
         {"log file", [&] { ASSERT_TRUE(Log::SetFileSink(logFile.string())); },
          [&] {
-             Log::Info("[EngineModulesTest] not for the file");
+             const std::string line = "[EngineModulesTest] line " + std::to_string(++lines);
+             Log::Info(line);
              std::ifstream in(logFile);
              std::stringstream text;
              text << in.rdbuf();
-             return text.str().find("not for the file") == std::string::npos;
+             return text.str().find(line) == std::string::npos;
          }},
     };
     for (const Case& c : cases) c.dirty();
     FrameLoop::RunFrames(3);
-    EXPECT_EQ(World::ObjectCount(), 1u);
-    EXPECT_TRUE(Input::PointerHeld());
+    for (const Case& c : cases) EXPECT_FALSE(c.clean()) << c.name << " was not changed";
+    WebRequestManager::SetNetworkEnabled(false);  // after the checks: it aborts the transfers above
 
     EngineModules::ResetAll();
     Log::SetConsoleEnabled(false);
     for (const Case& c : cases) EXPECT_TRUE(c.clean()) << c.name;
+    EXPECT_TRUE(WebRequestManager::IsNetworkEnabled());
     // The frame after the reset starts nothing left over.
     FrameLoop::RunFrames(1);
     EXPECT_EQ(RoutineScheduler::RunningCount(), 0u);
