@@ -80,12 +80,7 @@ protected:
 class ScenarioDriverTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SceneManager::Reset();
-        Time::Reset();
-        Input::Reset();
-        EventSystem::Current().Reset();
-        Tweens::Clear();
-        PlayerPrefs::DeleteAll();
+        EngineModules::ResetAll();
         Application::SetDataPath(QUARROW_SOURCE_DIR);
         EngineModules::RegisterAll();
         EngineModules::InstallAll();
@@ -102,15 +97,8 @@ protected:
     }
     void TearDown() override {
         driver.reset();
-        SceneManager::Reset();
-        EventSystem::Current().Reset();
-        Input::Reset();
-        Tweens::Clear();
-        PlayerPrefs::DeleteAll();
-        WebRequestManager::SetNetworkEnabled(true);
-        WebRequestManager::SetRemoteFolders({});
+        EngineModules::ResetAll();
         backend.Shutdown();
-        Screen::SetSize(540, 960);
         std::error_code ignored;
         fs::remove_all(outDir, ignored);
     }

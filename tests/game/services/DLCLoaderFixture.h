@@ -40,9 +40,6 @@ protected:
     void SetUp() override {
         ServicesFixture::SetUp();
         engine::Clock::UseSimulated(638000000000000000LL);
-        engine::PlayerPrefs::DeleteAll();
-        GlobalGameData::ResetState();
-        brenlow::ui::BaseScreen::ClearActivePopups();
         const fs::path platform = mRoot / "package/assets/platforms/android";
         fs::create_directories(platform);
         fs::copy(fs::path(QUARROW_SOURCE_DIR) / "assets/platforms/android/diffs", platform / "diffs",
@@ -55,9 +52,6 @@ protected:
     }
     void TearDown() override {
         for (engine::GameObject* go : mObjects) engine::DestroyImmediate(go);
-        brenlow::ui::BaseScreen::ClearActivePopups();
-        GlobalGameData::ResetState();
-        engine::PlayerPrefs::DeleteAll();
         ServicesFixture::TearDown();
     }
 
