@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/app/Application.h"
+#include "engine/modules/EngineModules.h"
 #include "engine/time/DateTime.h"
 #include "sdk/appmetrica/ParamJson.h"
 
@@ -54,5 +55,8 @@ void DesktopVibration::Record(const char* call, const engine::ParamMap& params) 
     mOutbox.Append(line);
     if (const Observer& observer = ObserverSlot()) observer(call, params);
 }
+
+// The engine's reset (tests, tools) drops the observer of vibration calls.
+[[maybe_unused]] const bool kResetAdded = engine::EngineModules::AddReset([] { ObserverSlot() = {}; });
 
 }  // namespace sdk

@@ -1,5 +1,6 @@
 #include "sdk/vibration/Vibration.h"
 
+#include "engine/modules/EngineModules.h"
 #include "sdk/vibration/DesktopVibration.h"
 
 namespace sdk {
@@ -18,5 +19,8 @@ IVibration& Vibration::Current() {
 }
 
 void Vibration::Set(std::shared_ptr<IVibration> service) { Slot() = std::move(service); }
+
+// The engine's reset (tests, tools) goes back to the desktop vibration.
+[[maybe_unused]] const bool kResetAdded = engine::EngineModules::AddReset([] { Slot().reset(); });
 
 }  // namespace sdk

@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
+#include "engine/modules/EngineModules.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/routines/WaitUntil.h"
 #include "engine/time/TimeSpan.h"
@@ -369,5 +370,8 @@ engine::Routine AdsManager::InitRoutine(engine::TaskCompletionSource<void> done)
     mInitRegistration.Unregister();
     done.SetResult();
 }
+
+// The engine's reset (tests, tools) makes the next read of the views count go to the preferences.
+[[maybe_unused]] const bool kResetAdded = engine::EngineModules::AddReset(&AdsManager::ResetCachedCount);
 
 }  // namespace brenlow::ads

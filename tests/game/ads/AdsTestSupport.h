@@ -122,8 +122,6 @@ class AdsFixture : public startup_test::StartupFixture {
 protected:
     void SetUp() override {
         StartupFixture::SetUp();
-        brenlow::ads::AdsManager::ResetCachedCount();
-        brenlow::analytics::gameevents::GameEventsAnalyticsManager::ResetAvailabilityThrottle();
         WriteCatalogue(100);
         WriteConfig(Config());
         InitState();
@@ -135,12 +133,6 @@ protected:
         auto* targeting = engine::GameObject::Create("AdsTargetingAnalyticsManager")
                               ->AddComponent<brenlow::analytics::adstargeting::AdsTargetingAnalyticsManager>();
         targeting->AddProvider(&targetingEvents);
-    }
-    void TearDown() override {
-        engine::World::Clear();
-        brenlow::ads::AdsManager::ResetCachedCount();
-        brenlow::analytics::gameevents::GameEventsAnalyticsManager::ResetAvailabilityThrottle();
-        StartupFixture::TearDown();
     }
     virtual std::string Config() const {
         return R"({"ConfigVersion": 1, "MaxLoopLevel": 100, "CohortMainParamsCount": 3,
