@@ -10,6 +10,7 @@
 #include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
+#include "engine/modules/EngineModules.h"
 #include "engine/net/WebRequestManager.h"
 #include "engine/time/DateTime.h"
 #include "engine/time/Time.h"
@@ -565,5 +566,8 @@ void DesktopMediationSdk::ShowMediationDebugger() {
     engine::Log::Info(std::string(kLog) + "mediation debugger: " + std::to_string(mUnits.size()) + " full-screen ad units, " +
                       std::to_string(mBanners.size()) + " banners, " + std::to_string(mCreatives) + " ads loaded");
 }
+
+// The engine's reset (tests, tools) drops the observer of mediation calls.
+[[maybe_unused]] const bool kResetAdded = engine::EngineModules::AddReset([] { ObserverSlot() = {}; });
 
 }  // namespace sdk

@@ -5,6 +5,7 @@
 
 #include "engine/io/Files.h"
 #include "engine/json/JsonRecord.h"
+#include "engine/modules/EngineModules.h"
 #include "sdk/mediation/MediationSettings.h"
 
 namespace sdk {
@@ -102,5 +103,8 @@ bool SdkSettings::Apply(std::string_view text, std::string& error) {
 void SdkSettings::ResetAll() {
     for (const Section& s : Sections()) s.reset();
 }
+
+// The engine's reset (tests, tools) puts every stand-in's settings back to their defaults.
+[[maybe_unused]] const bool kResetAdded = engine::EngineModules::AddReset(&SdkSettings::ResetAll);
 
 }  // namespace sdk
