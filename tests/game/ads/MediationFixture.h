@@ -57,8 +57,7 @@ protected:
         WriteConfig(R"({"ConfigVersion": 1, "MaxLoopLevel": 20, "CohortMainParamsCount": 3, "Ads_AdaptiveBannerActive": 1,
                         "GDPRPopupShowOnFinishLevel1": 1, "ParamsOnStart": {"hintCount": 3}})");
         InitState();
-        mSettings = brenlow::game::BuildSettings::Current();
-        brenlow::game::BuildSettings changed = mSettings;
+        brenlow::game::BuildSettings changed = brenlow::game::BuildSettings::Current();
         changed.APPLOVINMAX_SDK_KEY = kKey;
         changed.ApplovinMaxAdInterstitial_AD_UNIT_ID = kInter;
         changed.ApplovinMaxAdRewarded_AD_UNIT_ID = kReward;
@@ -66,11 +65,6 @@ protected:
         brenlow::game::BuildSettings::Set(changed);
         fake = std::make_shared<sdk::RecordingMediationSdk>();
         brenlow::ads::ApplovinMaxAdsProvider::SetSdk(fake);
-    }
-    void TearDown() override {
-        brenlow::ads::ApplovinMaxAdsProvider::SetSdk(nullptr);
-        brenlow::game::BuildSettings::Set(mSettings);
-        StartupFixture::TearDown();
     }
 
     /// Runs frames of 1/60 s for `seconds`.
@@ -101,7 +95,6 @@ protected:
 
     std::shared_ptr<sdk::RecordingMediationSdk> fake;
     int completed = 0;
-    brenlow::game::BuildSettings mSettings;
 };
 
 }  // namespace mediation_test
