@@ -178,6 +178,27 @@ TEST(AdsScenarios, WhereConsentAppliesThePopupComesAfterLevelOneOnlyAndNothingPe
     EXPECT_EQ(started[0]["params"].value("country", ""), "DE");
 }
 
+TEST(AdsScenarios, APlayerWhoLeftWithoutAcceptingIsAskedAtTheNextStartOverTheStartUpScreen) {
+    GameInstall game;
+    ASSERT_TRUE(game.Ready());
+    // The popup after level 1 is left unanswered: the next start (at level 2) asks at once, before the level.
+    const std::string script = "until-level 1\nsolve\nuntil-visible OkButton\nrestart\nuntil-visible OkButton 20\n"
+                               "expect-hidden NextButton\nwait 1\nscreenshot consent_at_start\ntap OkButton\n"
+                               "until-level 2\nexpect-pref savedata_gdpr_accepted 1\nwait 1\npause\n";
+    const Outcome o = game.RunScriptWithSdk(script, {{"mediation", {{"consent", "applies"}}}});
+    ASSERT_EQ(o.status, 0) << Describe(o);
+    const auto events = game.Events();
+    std::vector<std::string> popup;
+    for (const json& e : Analytics(events, "popup_show"))
+        if (e["params"].value("type", "") == "gdpr") popup.push_back(std::to_string(e.value("run", 0)) + ":" + e["params"].value("status", ""));
+    EXPECT_EQ(popup, (std::vector<std::string>{"0:show", "1:show", "1:accept", "1:close"}));
+    const auto consent = Mediation(events, "set_consent");
+    ASSERT_FALSE(consent.empty());
+    EXPECT_EQ(consent[0].value("run", 0), 1);
+    EXPECT_GT(consent[0]["t"].get<double>(), Mediation(events, "initialised").back()["t"].get<double>());
+    EXPECT_GT(LevelStart(events, 2), consent[0]["t"].get<double>()) << "the level comes after the answer";
+}
+
 TEST(AdsScenarios, AStartTheSdkNeverReportsStillReachesTheFirstLevelWithinTenSeconds) {
     GameInstall game;
     ASSERT_TRUE(game.Ready());

@@ -53,6 +53,11 @@ protected:
         popup = engine::GameObject::Create("Popup")->AddComponent<PopupDouble>();
         GDPRManager::SetConsentPopup(popup);
     }
+    void TearDown() override {
+        StartupFixture::TearDown();
+        // The waits below run many seconds of frames; later programs' timings start from zero again.
+        engine::Time::Reset();
+    }
     void Configure(bool showOnFinishLevel1, int level) {
         GlobalGameData::ResetState();
         WriteConfig(std::string(R"({"ConfigVersion": 1, "MaxLoopLevel": 20, "CohortMainParamsCount": 3, "GDPRPopupShowOnFinishLevel1": )") +
