@@ -4,6 +4,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/PointerEventData.h"
 #include "ui/PointerDownElement.h"
 
@@ -40,6 +41,8 @@ bool DrawLineMouseDrag::touchWorldPoint(engine::Vector2 screen, engine::Vector3&
 void DrawLineMouseDrag::onDown(const engine::PointerEventData& pointer) {
     engine::LineRenderer* line = Line.Get();
     if (!line) return;
+    stopFade();
+    mLastStroke.clear();
     line->positions.clear();
     engine::Vector3 p;
     if (!touchWorldPoint(pointer.position, p)) return;
@@ -56,7 +59,66 @@ void DrawLineMouseDrag::onDrag(const engine::PointerEventData& pointer) {
 }
 
 void DrawLineMouseDrag::onUp(const engine::PointerEventData& /*pointer*/) {
+    const bool drawing = isLineStarted;
     isLineStarted = false;
+    // A wrong stroke already fading (its judgement came first) stays until its fade ends.
+    if (IsFading()) return;
+    engine::LineRenderer* line = Line.Get();
+    if (!line) return;
+    mLastStroke.clear();
+    if (drawing) mLastStroke.swap(line->positions);
+    line->positions.clear();
+}
+
+void DrawLineMouseDrag::ShowWrong(engine::Color color, float seconds) {
+    engine::LineRenderer* line = Line.Get();
+    if (!line) return;
+    if (isLineStarted) {
+        // Judged before the line saw the finger lift: the line ends here, as it is.
+        isLineStarted = false;
+    } else if (!IsFading()) {
+        if (mLastStroke.empty()) return;
+        line->positions.swap(mLastStroke);
+    }
+    mLastStroke.clear();
+    if (line->positions.empty()) return;
+    mFade.Kill();
+    line->startColor = color;
+    line->endColor = color;
+    const float alpha = color.a;
+    engine::Ref<engine::LineRenderer> target(line);
+    mFade = engine::Tweens::Virtual(1.0f, 0.0f, seconds,
+                                    [target, alpha](float k) {
+                                        if (engine::LineRenderer* l = target.Get()) {
+                                            l->startColor.a = alpha * k;
+                                            l->endColor.a = alpha * k;
+                                        }
+                                    })
+                .SetEase(engine::Ease::Linear)
+                .SetLink(Id())
+                .OnComplete([this] {
+                    mFade = {};
+                    if (engine::LineRenderer* l = Line.Get()) {
+                        l->positions.clear();
+                        l->startColor = m_LineColor;
+                        l->endColor = m_LineColor;
+                    }
+                });
+}
+
+void DrawLineMouseDrag::stopFade() {
+    if (!mFade.IsActive()) return;
+    mFade.Kill();
+    mFade = {};
+    if (engine::LineRenderer* line = Line.Get()) {
+        line->startColor = m_LineColor;
+        line->endColor = m_LineColor;
+    }
+}
+
+void DrawLineMouseDrag::OnDisable() {
+    if (!IsFading()) return;
+    stopFade();
     if (engine::LineRenderer* line = Line.Get()) line->positions.clear();
 }
 

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/routines/WaitFixedStep.h"
+#include "engine/ui/PointerEventData.h"
 #include "ui/FxSoundsController.h"
+#include "ui/PointerDownElement.h"
 
 namespace brenlow::game {
 
@@ -15,6 +16,26 @@ constexpr float kMaxVolume = 0.2f;
 constexpr int kFadeOutSteps = 3;
 
 }  // namespace
+
+void EraseSoundPlayer::Start() {
+    mDownConnection.Disconnect();
+    mDragConnection.Disconnect();
+    mUpConnection.Disconnect();
+    if (ui::PointerDownElement* area = m_InputHandler.Get()) {
+        mDownConnection = area->OnDownEvent.Connect(this, &EraseSoundPlayer::onDown);
+        mDragConnection = area->OnDragEvent.Connect(this, &EraseSoundPlayer::onDrag);
+        mUpConnection = area->OnUpEvent.Connect(this, &EraseSoundPlayer::onUp);
+    }
+}
+
+void EraseSoundPlayer::onDown(const engine::PointerEventData& /*pointer*/) { StartErase(); }
+
+void EraseSoundPlayer::onDrag(const engine::PointerEventData& pointer) {
+    // Only a finger that moves makes the noise; one held still lets it die away.
+    if (mStarted && (pointer.delta.x != 0 || pointer.delta.y != 0)) EraseDelta(pointer.delta.x + pointer.delta.y);
+}
+
+void EraseSoundPlayer::onUp(const engine::PointerEventData& /*pointer*/) { EndErase(); }
 
 void EraseSoundPlayer::playNoise(float volume) {
     ui::FxSoundsController::PlaySound(ui::FxSoundsController::SoundTypes::Noise, volume);
@@ -28,25 +49,38 @@ void EraseSoundPlayer::StartErase() {
 void EraseSoundPlayer::EndErase() { mStarted = false; }
 
 void EraseSoundPlayer::EraseDelta(float /*delta*/) {
-    StopRoutine(mWaitRoutine);
-    mWaitRoutine = StartRoutine(fadeRoutine());
+    // A new fade replaces the running one; its first step runs at once, as a routine's would.
+    mStep = 0;
+    step();
 }
 
-engine::Routine EraseSoundPlayer::fadeRoutine() {
-    // The climb starts from what a broken-off fade left, so the volume never jumps.
-    for (int i = 0; i < kFadeInSteps; ++i) {
-        mLastVolume = std::min(mLastVolume + kFadeInStep, kMaxVolume);
-        playNoise(mLastVolume);
-        co_await engine::WaitFixedStep();
-    }
-    const float part = mLastVolume / kFadeOutSteps;
-    for (int i = 0; i < kFadeOutSteps; ++i) {
-        mLastVolume = std::max(mLastVolume - part, 0.0f);
-        playNoise(mLastVolume);
-        co_await engine::WaitFixedStep();
-    }
+void EraseSoundPlayer::FixedUpdate() {
+    if (mStep >= 0) step();
+}
+
+void EraseSoundPlayer::OnDisable() {
+    if (mStep < 0) return;
+    mStep = -1;
     mLastVolume = 0;
     playNoise(0);
+}
+
+void EraseSoundPlayer::step() {
+    // The climb starts from what a broken-off fade left, so the volume never jumps.
+    if (mStep < kFadeInSteps) {
+        mLastVolume = std::min(mLastVolume + kFadeInStep, kMaxVolume);
+        playNoise(mLastVolume);
+    } else if (mStep < kFadeInSteps + kFadeOutSteps) {
+        if (mStep == kFadeInSteps) mFadeOutPart = mLastVolume / kFadeOutSteps;
+        mLastVolume = std::max(mLastVolume - mFadeOutPart, 0.0f);
+        playNoise(mLastVolume);
+    } else {
+        mLastVolume = 0;
+        playNoise(0);
+        mStep = -1;
+        return;
+    }
+    ++mStep;
 }
 
 }  // namespace brenlow::game

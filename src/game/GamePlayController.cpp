@@ -21,8 +21,10 @@
 #include "game/IGameSceneManager.h"
 #include "game/SceneShifter.h"
 #include "game/gameplay/TutorialGameLevel.h"
+#include "game/StrokeResultFeedback.h"
 #include "game/state/GlobalGameData.h"
 #include "localization/LocalizationManager.h"
+#include "sdk/vibration/Vibration.h"
 #include "ui/BoosterHintBtn.h"
 #include "ui/InfoPopupScreen.h"
 #include "ui/PointerDownElement.h"
@@ -188,6 +190,7 @@ void GamePlayController::subscribeScene() {
     mSceneStartDraw = scene->OnStartDrawEvent().Connect(this, &GamePlayController::onStartDraw);
     mSceneEndDraw = scene->OnEndDrawEvent().Connect(this, &GamePlayController::onEndDraw);
     mSceneWrongTry = scene->OnWrongTryEvent().Connect(this, &GamePlayController::onWrongTry);
+    if (StrokeResultFeedback* feedback = strokeFeedback.Get()) feedback->Attach(scene);
 }
 
 void GamePlayController::unsubscribeScene() {
@@ -195,6 +198,7 @@ void GamePlayController::unsubscribeScene() {
     mSceneStartDraw.Disconnect();
     mSceneEndDraw.Disconnect();
     mSceneWrongTry.Disconnect();
+    if (StrokeResultFeedback* feedback = strokeFeedback.Get()) feedback->Detach();
 }
 
 // ---- play ----
@@ -226,6 +230,11 @@ engine::Routine GamePlayController::startRoutine() {
 
     std::shared_ptr<const LevelDiff> entry = GlobalGameData::LevelDifficulty();
     if (entry && entry->GetTutorLevel() && GlobalGameData::Level() < 10) {
+        mGameStarted = true;
+        co_return;
+    }
+    // The prompt offers a hint; with the markers of one already on screen it would cover them.
+    if (mHintUsed > 0) {
         mGameStarted = true;
         co_return;
     }
@@ -364,7 +373,10 @@ void GamePlayController::onLevelComplete() {
 
 engine::Routine GamePlayController::finishAnimation() {
     ui::SoundsController::PlaySound(ui::SoundsController::SoundTypes::Win);
-    // The vibration comes with the device bridge.
+    if (GlobalGameData::VibroEnabled()) {
+        sdk::IVibration& vibration = sdk::Vibration::Current();
+        if (vibration.HasVibrator()) vibration.Vibrate(GlobalGameData::VibroSuccessMSec());
+    }
     Flag completeShown;
     UIManager::ShowCompleteLevelState(completeShown.Setter());
     co_await engine::WaitUntil(completeShown);

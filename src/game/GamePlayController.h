@@ -27,6 +27,7 @@ namespace brenlow::game {
 class HintPointsAnimator;
 class IGameSceneManager;
 class SceneShifter;
+class StrokeResultFeedback;
 namespace gameplay {
 class TutorialGameLevel;
 }
@@ -74,6 +75,8 @@ public:
     engine::Ref<ui::PointerDownElement> m_InputHandler;
     /// The tutorial hand of tutorial levels (optional).
     engine::Ref<gameplay::TutorialGameLevel> tutorLevel;
+    /// Tells the player what each stroke on the current scene did (optional).
+    engine::Ref<StrokeResultFeedback> strokeFeedback;
 
     /// Raised on a right move (a solving stroke).
     engine::OwnedEvent<GamePlayController> OnGameCorrectMoveEvent;

@@ -14,10 +14,13 @@
 #include "game/EraseSoundPlayer.h"
 #include "game/EraserCursor.h"
 #include "game/EraserCursorShakeAnim.h"
+#include "game/FeedbackMark.h"
 #include "game/GameItem.h"
 #include "game/GameSceneManager.h"
 #include "game/IdleAnimation.h"
+#include "game/StrokeResultFeedback.h"
 #include "ui/PointerDownElement.h"
+#include "ui/UIStyle.h"
 
 namespace brenlow::game {
 
@@ -63,10 +66,25 @@ void RegisterLevelComponents() {
         .Field("leftRot", &ui::EraserCursorShakeAnim::leftRot)
         .Field("rightRot", &ui::EraserCursorShakeAnim::rightRot)
         .Field("animDur", &ui::EraserCursorShakeAnim::animDur);
-    ComponentRegistry::Register<EraseSoundPlayer>("EraseSoundPlayer");
+    ComponentRegistry::Register<EraseSoundPlayer>("EraseSoundPlayer")
+        .Field("m_InputHandler", &EraseSoundPlayer::m_InputHandler);
     ComponentRegistry::Register<CheckMark>("CheckMark").Field("imgSpr", &CheckMark::imgSpr);
     ComponentRegistry::Register<CheckMarksPool>("CheckMarksPool")
         .Field("checkMarkTemplate", &CheckMarksPool::checkMarkTemplate);
+    ComponentRegistry::Register<FeedbackMark>("FeedbackMark")
+        .Field("imgSpr", &FeedbackMark::imgSpr)
+        .Field("popFrom", &FeedbackMark::popFrom)
+        .Field("popTime", &FeedbackMark::popTime)
+        .Field("hold", &FeedbackMark::hold)
+        .Field("endScale", &FeedbackMark::endScale)
+        .Field("fadeTime", &FeedbackMark::fadeTime);
+    ComponentRegistry::Register<StrokeResultFeedback>("StrokeResultFeedback")
+        .Field("line", &StrokeResultFeedback::line)
+        .Field("checkMarks", &StrokeResultFeedback::checkMarks)
+        .Field("exitMark", &StrokeResultFeedback::exitMark)
+        .Field("missPulseTemplate", &StrokeResultFeedback::missPulseTemplate)
+        .Field("errorColor", &StrokeResultFeedback::errorColor)
+        .Field("lineFadeSeconds", &StrokeResultFeedback::lineFadeSeconds);
     ComponentRegistry::Register<ui::PointerDownElement>("PointerDownElement");
 }
 
@@ -80,9 +98,35 @@ constexpr const char* kCursorSvg =
     R"(<path d="M48 14 L48 24 M48 72 L48 82 M14 48 L24 48 M72 48 L82 48" stroke="#2B3A55" stroke-width="6")"
     R"( stroke-linecap="round"/></svg>)";
 
-// Above every level item (the level content uses sorting orders up to 4) and the hint markers.
+// Above every level item (the level content uses sorting orders up to 4) and the hint markers; the
+// marks that tell the result over the line and the cursor.
 constexpr int kLineSortingOrder = 40;
 constexpr int kCursorSortingOrder = 41;
+constexpr int kMissPulseSortingOrder = 42;
+constexpr int kExitMarkSortingOrder = 43;
+constexpr int kCheckMarkSortingOrder = 44;
+
+// An inactive picture object of `size` world units with its renderer.
+engine::SpriteRenderer* MarkObject(const char* name, engine::Transform* parent, const char* picture, float size, int order) {
+    engine::GameObject* go = engine::GameObject::Create(name, parent);
+    go->SetActive(false);
+    auto* sr = go->AddComponent<engine::SpriteRenderer>();
+    sr->sprite = ui::UIStyle::Picture(picture);
+    sr->size = {size, size};
+    sr->sortingOrder = order;
+    return sr;
+}
+
+FeedbackMark* AddMark(engine::SpriteRenderer* sr, float popFrom, float popTime, float hold, float endScale, float fadeTime) {
+    auto* mark = sr->GetGameObject()->AddComponent<FeedbackMark>();
+    mark->imgSpr = sr;
+    mark->popFrom = popFrom;
+    mark->popTime = popTime;
+    mark->hold = hold;
+    mark->endScale = endScale;
+    mark->fadeTime = fadeTime;
+    return mark;
+}
 
 }  // namespace
 
@@ -121,6 +165,29 @@ StrokeFeedback BuildStrokeFeedback(engine::Transform* parent, engine::Camera* ga
     cursor->gameCam = gameCam;
     cursorGo->SetActive(true);
     out.cursor = cursor;
+
+    auto* noise = engine::GameObject::Create("StrokeNoise", parent)->AddComponent<EraseSoundPlayer>();
+    noise->m_InputHandler = area;
+    out.noise = noise;
+
+    engine::GameObject* resultGo = engine::GameObject::Create("StrokeResult", parent);
+    engine::Transform* resultTr = resultGo->GetTransform();
+    auto* pool = engine::GameObject::Create("CheckMarks", resultTr)->AddComponent<CheckMarksPool>();
+    engine::SpriteRenderer* checkSr = MarkObject("CheckMark", resultTr, "icons/check_mark", 34.0f * unit, kCheckMarkSortingOrder);
+    checkSr->GetGameObject()->AddComponent<CheckMark>()->imgSpr = checkSr;
+    pool->checkMarkTemplate = checkSr->GetGameObject();
+    // The cross pops in, holds while the player looks, and fades where it is.
+    FeedbackMark* exit = AddMark(MarkObject("ExitMark", resultTr, "icons/stroke_exit", 30.0f * unit, kExitMarkSortingOrder),
+                                 1.8f, 0.18f, 0.6f, 1.0f, 0.5f);
+    // The ring grows out of the target once and is gone in about 0.6 s.
+    FeedbackMark* ring = AddMark(MarkObject("MissPulse", resultTr, "icons/miss_ring", 56.0f * unit, kMissPulseSortingOrder),
+                                 0.7f, 0.15f, 0.05f, 1.5f, 0.4f);
+    auto* result = resultGo->AddComponent<StrokeResultFeedback>();
+    result->line = line;
+    result->checkMarks = pool;
+    result->exitMark = exit;
+    result->missPulseTemplate = ring->GetGameObject();
+    out.result = result;
     return out;
 }
 

@@ -14,6 +14,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "game/DailyHintManager.h"
 #include "game/GamePlayController.h"
+#include "game/StrokeResultFeedback.h"
 #include "game/HintPointsAnimator.h"
 #include "game/LevelComponents.h"
 #include "game/MainController.h"
@@ -47,7 +48,8 @@ void RegisterGameComponents() {
         .Field("sceneShifter", &GamePlayController::sceneShifter)
         .Field("m_HintPointsAnimator", &GamePlayController::m_HintPointsAnimator)
         .Field("m_InputHandler", &GamePlayController::m_InputHandler)
-        .Field("tutorLevel", &GamePlayController::tutorLevel);
+        .Field("tutorLevel", &GamePlayController::tutorLevel)
+        .Field("strokeFeedback", &GamePlayController::strokeFeedback);
     using gameplay::TutorialGameLevel;
     ComponentRegistry::Register<TutorialGameLevel>("TutorialGameLevel")
         .Field("duration", &TutorialGameLevel::duration)

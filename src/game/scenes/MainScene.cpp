@@ -21,6 +21,7 @@
 #include "game/SceneShifter.h"
 #include "game/TutorialGameUI.h"
 #include "game/gameplay/TutorialGameLevel.h"
+#include "game/StrokeResultFeedback.h"
 #include "game/state/BuildSettings.h"
 #include "services/ATTManager.h"
 #include "services/DLCLoader.h"
@@ -104,7 +105,7 @@ void MainScene::Build() {
     areaRt->SetSizeDelta({0, 0});
     areaGo->AddComponent<engine::Image>()->color = {1, 1, 1, 0};
     auto* drawArea = areaGo->AddComponent<ui::PointerDownElement>();
-    game::BuildStrokeFeedback(nullptr, gameCam, drawArea);
+    const game::StrokeFeedback stroke = game::BuildStrokeFeedback(nullptr, gameCam, drawArea);
 
     // Hint markers: copies of an inactive template under the animator.
     GameObject* hintsGo = child("HintPointsAnimator");
@@ -129,6 +130,7 @@ void MainScene::Build() {
     auto* tutor = playGo->AddComponent<gameplay::TutorialGameLevel>();
     tutor->tutorUI = canvas.Get<TutorialGameUI>();
     play->tutorLevel = tutor;
+    play->strokeFeedback = stroke.result;
     auto* main = child("MainController")->AddComponent<game::MainController>();
     main->gamePlayController = play;
 

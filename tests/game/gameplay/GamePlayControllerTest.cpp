@@ -24,6 +24,8 @@
 #include "game/HintPointsAnimator.h"
 #include "game/IGameSceneManager.h"
 #include "game/LevelComponents.h"
+#include "game/FeedbackMark.h"
+#include "game/StrokeResultFeedback.h"
 #include "game/SceneShifter.h"
 #include "game/AnimatedSliderIQ.h"
 #include "game/GameMetersPanel.h"
@@ -33,6 +35,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/analytics/AnalyticsTestSupport.h"
 #include "game/startup/StartupFixture.h"
+#include "sdk/vibration/RecordingVibration.h"
+#include "sdk/vibration/Vibration.h"
 #include "services/SourceLoader.h"
 #include "ui/BoosterHintBtn.h"
 #include "ui/FinalCheckMark.h"
@@ -365,6 +369,70 @@ TEST_F(GamePlayControllerTest, SolvedLevelReportsWholeSecondsPlayed) {
         EXPECT_TRUE(canvas.checkMark->GetGameObject()->ActiveSelf());
         EXPECT_EQ(audio.Count(engine::AudioEvent::Kind::Play, "win"), c.sounds ? 1 : 0) << c.seconds;  // the win sound
     }
+}
+
+// A solve vibrates for the configured length where the device can and the player left vibration on;
+// afterwards the picture takes no strokes, so nothing is drawn or judged under the check mark.
+TEST_F(GamePlayControllerTest, ASolveVibratesWhereItCanAndThenThePictureTakesNoStrokes) {
+    struct Case {
+        bool vibroOn;
+        bool vibrator;
+        std::vector<std::int64_t> vibrations;
+    };
+    const int length = GlobalGameData::VibroSuccessMSec();
+    ASSERT_GT(length, 0) << "the shipped configuration vibrates on a solve";
+    for (const Case& c : {Case{true, true, {length}}, Case{true, false, {}}, Case{false, true, {}}}) {
+        auto vibration = std::make_shared<sdk::RecordingVibration>();
+        vibration->Available = c.vibrator;
+        sdk::Vibration::Set(vibration);
+        GlobalGameData::SetVibroEnabled(c.vibroOn);
+        StartLevel(4);
+        engine::FrameLoop::RunSeconds(1);
+        StrokeAlongHintRoute();
+        EXPECT_EQ(vibration->Vibrations, c.vibrations) << c.vibroOn << c.vibrator;
+        EXPECT_FALSE(area->Interactable());
+        const int wrong = play->GameManager()->WrongTryCount();
+        StrokeAlongHintRoute();
+        EXPECT_EQ(play->GameManager()->WrongTryCount(), wrong) << "judges nothing";
+        RunUntilResult();
+        ASSERT_TRUE(result);
+        EXPECT_EQ(*result, Results::Success);
+    }
+    sdk::Vibration::Set(nullptr);
+}
+
+// Markers the player called up before the prompt's time are not covered by it.
+TEST_F(GamePlayControllerTest, TheHintPromptStaysAwayOnceAHintIsOnScreen) {
+    GlobalGameData::SetBoosterHintCount(3);
+    StartLevel(4);
+    engine::FrameLoop::RunSeconds(0.3);
+    canvas.hintButton->btn.Get()->onClick.Invoke();
+    ASSERT_EQ(play->HintUsed(), 1);
+    engine::FrameLoop::RunSeconds(1.5);
+    EXPECT_TRUE(play->GameStarted());
+    EXPECT_FALSE(HintPanel()->ActiveSelf());
+    EXPECT_FALSE(hints->CreatedPoints().empty());
+}
+
+// The controller hands each scene it places to the stroke feedback, and takes it back with the scene.
+TEST_F(GamePlayControllerTest, TheStrokeFeedbackFollowsTheCurrentScene) {
+    const brenlow::game::StrokeFeedback feedback = brenlow::game::BuildStrokeFeedback(nullptr, cam, area);
+    play->strokeFeedback = feedback.result;
+    StartLevel(4);
+    engine::FrameLoop::RunSeconds(1);
+    // A dot inside the region that touches nothing: every target is missed.
+    const std::vector<engine::Vector3>& route = play->GameManager()->HintPointsList();
+    const engine::Vector3 mid = (route[0] + route[1]) * 0.5f;
+    engine::Input::QueuePointer(ToScreen(mid), true);
+    engine::Input::QueuePointer(ToScreen(mid), false);
+    engine::FrameLoop::RunFrames(1);
+    ASSERT_EQ(play->GameManager()->WrongTryCount(), 1);
+    EXPECT_FALSE(feedback.result->MissPulses().empty()) << "the missed targets pulse";
+    ASSERT_TRUE(play->Finish(Results::Exit));
+    StartLevel(5);
+    EXPECT_TRUE(feedback.result->MissPulses().empty() ||
+                !feedback.result->MissPulses()[0]->GetGameObject()->ActiveSelf())
+        << "the marks of the last level are gone";
 }
 
 TEST_F(GamePlayControllerTest, ExitEndsAtOnceWithoutFinishAnimationOrEvent) {
