@@ -268,6 +268,9 @@ engine::Routine MainController::SuccessSteps() {
     Flag covered;
     UIManager::ShowFader(covered.Setter());
     co_await WaitUntil(covered);
+    // Behind the fader the panel goes at once, so its fade-out never shows through when the fader
+    // uncovers the next level.
+    UIManager::HideNextLevelState();
 
     if (ads::AdsManager::AdIsReady(ads::PlacementId::game_next_level, false)) {
         Flag adDone;

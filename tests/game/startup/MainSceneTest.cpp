@@ -96,7 +96,16 @@ TEST_F(MainSceneTest, ColdStartFromTheStartupSceneToTheFirstLevel) {
     ASSERT_TRUE(next && next->btn.Get());
     ASSERT_TRUE(next->btn.Get()->IsInteractable());
     next->btn.Get()->onClick.Invoke();
-    for (int i = 0; i < 600 && !main->InLevel(); ++i) engine::FrameLoop::RunFrames(1);
+    // Once the fader starts to uncover the next level, the last level's panel is gone from behind it.
+    auto* fader = brenlow::ui::UIManager::Get<brenlow::ui::GlobalBackground>();
+    int uncoveringFrames = 0;
+    for (int i = 0; i < 600 && !main->InLevel(); ++i) {
+        engine::FrameLoop::RunFrames(1);
+        if (fader->IsShowed()) continue;
+        ++uncoveringFrames;
+        EXPECT_FALSE(next->GetGameObject()->ActiveInHierarchy()) << "frame " << i << " of the change";
+    }
+    EXPECT_GT(uncoveringFrames, 0);
     EXPECT_TRUE(main->InLevel());
     EXPECT_EQ(brenlow::game::GlobalGameData::Level(), 2);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("bernlow_quarrow_level"), 2);
