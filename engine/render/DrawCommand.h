@@ -42,12 +42,16 @@ struct DrawCommand {
     bool fillClockwise = true;
 
     // Text: laid out inside `rect` (draw pixels: x, y is the top-left corner), wrapped at its width
-    // when `wrap` is set; `fontSize` is in pixels.
+    // when `wrap` is set; `fontSize` is in pixels. With a `textScale` other than 1 (a text whose
+    // rectangle is scaled, as in a popup popping in) the text is laid out as it is at full size, in
+    // `rect` divided by `textScale`, and that layout is drawn scaled into `rect`: it wraps the same at
+    // every scale and stays inside its rectangle.
     std::string text;
     std::shared_ptr<Font> font;
     float fontSize = 32;
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool wrap = true;
+    float textScale = 1;
     Rect rect;
 
     // Polygon: outlines in screen pixels, filled by the even-odd rule with anti-aliased edges.

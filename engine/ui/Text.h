@@ -9,6 +9,8 @@
 namespace engine {
 
 /// A UTF-8 label laid out inside its rectangle with a size (in canvas units), alignment and wrapping.
+/// It scales with its rectangle: under a scaled parent (a popup's window popping in) it is drawn as
+/// its full-size layout scaled down, never re-wrapped at full size into the smaller rectangle.
 class Text : public Graphic {
 public:
     /// The shown text (UTF-8).
@@ -29,6 +31,10 @@ public:
     static void SetDefaultFont(std::shared_ptr<Font> defaultFont);
     /// The default font, or null when none was set.
     static const std::shared_ptr<Font>& DefaultFont();
+
+    /// How much the objects between the canvas and this text scale its rectangle (1 at rest, 0 when
+    /// collapsed).
+    float RectScale(const UIDrawContext& ctx) const;
 
     void BuildDrawCommands(const UIDrawContext& ctx, DrawList& out) const override;
 };

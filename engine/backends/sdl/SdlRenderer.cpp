@@ -581,7 +581,11 @@ void SdlRenderer::DrawText(const DrawCommand& c) {
     if (!c.font || c.text.empty()) return;
     const int size = std::clamp(static_cast<int>(std::lround(c.fontSize)), 1, 1024);
     const int align = static_cast<int>(c.alignment) % 3;  // 0 left, 1 centre, 2 right
-    const int wrap = c.wrap ? std::max(1, static_cast<int>(std::floor(c.rect.width))) : 0;
+    // A scaled text is laid out in its full-size rectangle (the same texture at every scale) and drawn
+    // scaled into its rectangle; the nudge keeps the division's rounding from changing the wrap width.
+    const float k = c.textScale > 0 ? c.textScale : 1;
+    const Rect layout = k == 1 ? c.rect : Rect{c.rect.x, c.rect.y, c.rect.width / k, c.rect.height / k};
+    const int wrap = c.wrap ? std::max(1, static_cast<int>(std::floor(layout.width + (k == 1 ? 0.0f : 1e-3f)))) : 0;
     TextKey key{c.font->Id(), size, wrap, align, c.text};
     auto it = mTexts.find(key);
     if (it == mTexts.end()) {
@@ -596,7 +600,11 @@ void SdlRenderer::DrawText(const DrawCommand& c) {
             entry.tex.width = s->w;
             entry.tex.height = s->h;
             SDL_FreeSurface(s);
-            if (entry.tex.texture) SDL_SetTextureBlendMode(entry.tex.texture, SDL_BLENDMODE_BLEND);
+            if (entry.tex.texture) {
+                SDL_SetTextureBlendMode(entry.tex.texture, SDL_BLENDMODE_BLEND);
+                // Filtered when drawn scaled (a popping popup); a copy at full size is pixel for pixel.
+                SDL_SetTextureScaleMode(entry.tex.texture, SDL_ScaleModeLinear);
+            }
         }
         if (mTexts.size() >= kTextEntries && !mTextLru.empty()) {
             auto old = mTexts.find(mTextLru.back());
@@ -616,17 +624,24 @@ void SdlRenderer::DrawText(const DrawCommand& c) {
     t.lastUse = mFrame;
     if (!t.texture) return;
     const int row = static_cast<int>(c.alignment) / 3;  // 0 upper, 1 middle, 2 lower
-    float x = c.rect.x, y = c.rect.y;
-    if (align == 1) x += (c.rect.width - float(t.width)) * 0.5f;
-    if (align == 2) x += c.rect.width - float(t.width);
-    if (row == 1) y += (c.rect.height - float(t.height)) * 0.5f;
-    if (row == 2) y += c.rect.height - float(t.height);
-    const SDL_Color k = ToSdl(c.color);
-    SDL_SetTextureColorMod(t.texture, k.r, k.g, k.b);
-    SDL_SetTextureAlphaMod(t.texture, k.a);
-    // Whole pixels: glyphs were hinted to the pixel grid and must not be resampled.
-    const SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), t.width, t.height};
-    SDL_RenderCopy(mRenderer, t.texture, nullptr, &dst);
+    // The offset of the text in its full-size rectangle, then scaled with it.
+    float dx = 0, dy = 0;
+    if (align == 1) dx = (layout.width - float(t.width)) * 0.5f;
+    if (align == 2) dx = layout.width - float(t.width);
+    if (row == 1) dy = (layout.height - float(t.height)) * 0.5f;
+    if (row == 2) dy = layout.height - float(t.height);
+    const SDL_Color tint = ToSdl(c.color);
+    SDL_SetTextureColorMod(t.texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(t.texture, tint.a);
+    if (k == 1) {
+        // Whole pixels: glyphs were hinted to the pixel grid and must not be resampled.
+        const SDL_Rect dst{static_cast<int>(std::lround(c.rect.x + dx)), static_cast<int>(std::lround(c.rect.y + dy)), t.width,
+                           t.height};
+        SDL_RenderCopy(mRenderer, t.texture, nullptr, &dst);
+        return;
+    }
+    const SDL_FRect dst{c.rect.x + dx * k, c.rect.y + dy * k, float(t.width) * k, float(t.height) * k};
+    SDL_RenderCopyF(mRenderer, t.texture, nullptr, &dst);
 }
 
 // --- polygons ---------------------------------------------------------------------------------

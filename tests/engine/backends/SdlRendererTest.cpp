@@ -2,6 +2,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -202,6 +203,48 @@ std::vector<Uint32> Pixels(SDL_Surface* s) {
 }
 
 }  // namespace
+
+// A wrapped text drawn at a fraction of its size keeps its full-size lines and stays inside its
+// rectangle: the inked area is the full-size one scaled, not the text re-wrapped letter by letter.
+TEST_F(SdlRendererTest, AScaledTextIsItsFullSizeLayoutScaledIntoItsRectangle) {
+    DrawCommand text;
+    text.kind = DrawCommand::Kind::Text;
+    text.text = "Connect to the internet to download the next level.";
+    text.font = Font::Load(Asset("assets/fonts/DejaVuSans.ttf"));
+    text.fontSize = 22;
+    text.color = {1, 1, 1, 1};
+    text.alignment = TextAnchor::MiddleCenter;
+    const Rect full{20, 40, 280, 120};
+    // The inked bounds of the text drawn in `r` at `scale`.
+    auto inked = [&](Rect r, float scale) {
+        DrawCommand c = text;
+        c.rect = r;
+        c.textScale = scale;
+        Draw({c});
+        int x0 = 320, y0 = 400, x1 = -1, y1 = -1;
+        for (int y = 0; y < 400; ++y)
+            for (int x = 0; x < 320; ++x)
+                if (Pixel(x, y).r > 64) {
+                    x0 = std::min(x0, x);
+                    y0 = std::min(y0, y);
+                    x1 = std::max(x1, x);
+                    y1 = std::max(y1, y);
+                }
+        return Rect{float(x0), float(y0), float(x1 - x0 + 1), float(y1 - y0 + 1)};
+    };
+    const Rect rest = inked(full, 1);
+    ASSERT_GT(rest.height, 40) << "the text wraps over lines at full size";
+    for (const float k : {0.75f, 0.5f, 0.25f}) {
+        const Rect scaled{full.x + full.width * (1 - k) / 2, full.y + full.height * (1 - k) / 2, full.width * k, full.height * k};
+        const Rect ink = inked(scaled, k);
+        EXPECT_GE(ink.x, scaled.x - 1) << k;
+        EXPECT_GE(ink.y, scaled.y - 1) << k;
+        EXPECT_LE(ink.XMax(), scaled.XMax() + 1) << k;
+        EXPECT_LE(ink.YMax(), scaled.YMax() + 1) << k;
+        EXPECT_NEAR(ink.width, rest.width * k, 3) << k;
+        EXPECT_NEAR(ink.height, rest.height * k, 3) << k;
+    }
+}
 
 TEST_F(SdlRendererTest, AStillLineIsRasterisedOnceAndLooksTheSameAsDrawnDirectly) {
     DrawList list;

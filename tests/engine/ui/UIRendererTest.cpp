@@ -149,6 +149,34 @@ TEST_F(UIRendererTest, TextAndFilledImageCommands) {
     EXPECT_TRUE(Overlay().empty());
 }
 
+// A text scales with its rectangle: under a window scaled while it pops in, it is drawn as its full-size
+// layout scaled into the smaller rectangle; collapsed, it is not drawn at all.
+TEST_F(UIRendererTest, TextScalesWithItsRectangle) {
+    engine::Canvas* canvas = MakeCanvas();
+    engine::GameObject* window = MakeRect(canvas->GetTransform(), "window", {100, 100, 800, 600});
+    engine::GameObject* label = MakeRect(window->GetTransform(), "label", {40, 40, 720, 300});
+    auto* text = label->AddComponent<engine::Text>();
+    text->text = "A body text long enough to wrap over lines";
+    text->fontSize = 44;
+    struct Case {
+        float scale;
+        bool drawn;
+    };
+    const DrawList rest = Overlay();
+    ASSERT_EQ(rest.size(), 1u);
+    EXPECT_FLOAT_EQ(rest[0].textScale, 1);
+    for (const Case c : {Case{1, true}, Case{0.5f, true}, Case{0.1f, true}, Case{1.08f, true}, Case{0, false}}) {
+        window->GetTransform()->SetLocalScale({c.scale, c.scale, 1});
+        const DrawList list = Overlay();
+        ASSERT_EQ(list.size(), c.drawn ? 1u : 0u) << c.scale;
+        if (!c.drawn) continue;
+        EXPECT_NEAR(list[0].textScale, c.scale, 1e-5) << c.scale;
+        EXPECT_FLOAT_EQ(list[0].fontSize, 22) << "laid out at its full size";
+        EXPECT_NEAR(list[0].rect.width, rest[0].rect.width * c.scale, 1e-3) << c.scale;
+        EXPECT_NEAR(list[0].rect.height, rest[0].rect.height * c.scale, 1e-3) << c.scale;
+    }
+}
+
 TEST_F(UIRendererTest, CanvasesDrawBySortingOrder) {
     engine::Canvas* top = MakeCanvas("top", 10);
     engine::Canvas* bottom = MakeCanvas("bottom", 0);
