@@ -81,6 +81,31 @@ std::vector<Vector2> Wiggle(Vector2 c, float r) {
     return path;
 }
 
+// The shortest straight way out of the region from `from` (world), ending a little beyond its edge and
+// on screen: the point where it ends, or none when no direction leaves within `reach`.
+std::optional<Vector2> WayOut(const engine::Camera* cam, const engine::Collider2D* region, Vector2 from, float reach,
+                              float step) {
+    const float w = static_cast<float>(engine::Screen::Width()), h = static_cast<float>(engine::Screen::Height());
+    std::optional<Vector2> best;
+    float bestLength = reach;
+    for (int k = 0; k < 32; ++k) {
+        const float a = static_cast<float>(k) * 3.14159265f / 16.0f;
+        const Vector2 dir{std::cos(a), std::sin(a)};
+        for (float d = step; d < bestLength; d += step) {
+            if (region->OverlapPoint(from + dir * d)) continue;
+            // Beyond the edge by a few steps, and still outside there.
+            const Vector2 end = from + dir * (d + 4 * step);
+            const Vector3 s = cam->WorldToScreenPoint({end.x, end.y, 0});
+            if (!region->OverlapPoint(end) && s.x >= 0 && s.x <= w && s.y >= 0 && s.y <= h) {
+                best = end;
+                bestLength = d;
+            }
+            break;
+        }
+    }
+    return best;
+}
+
 }  // namespace
 
 void GameHooks::Fill(ScenarioHooks& hooks) {
@@ -163,10 +188,14 @@ std::vector<Vector2> GameHooks::MissStroke() {
         for (int x = 1; x < kGrid; ++x) candidates.emplace_back(w * x / kGrid, h * y / kGrid);
     }
     const float base = std::max(w, h) * 0.03f;
+    const float step = std::max(base, 1.0f) * 0.05f;
     for (const float r : {base, base * 0.5f, 0.0f}) {
         for (const Vector2& c : candidates) {
-            const std::vector<Vector2> path = Wiggle(c, r);
-            if (UntouchedTargets(path, region, targets, std::max(base, 1.0f) * 0.05f) < 1) continue;
+            std::vector<Vector2> path = Wiggle(c, r);
+            if (UntouchedTargets(path, region, targets, step) < 1) continue;
+            const std::optional<Vector2> out = WayOut(cam, region, path.back(), std::max(w, h) * 0.5f, step);
+            if (!out) continue;
+            path.push_back(*out);
             std::vector<Vector2> screen = ToScreen(cam, path);
             if (!screen.empty()) return screen;
         }

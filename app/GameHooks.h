@@ -24,8 +24,10 @@ public:
     static bool LevelAcceptsStrokes();
     /// Screen points (pixels, bottom-left) of the current scene's hint route in order; empty without a scene.
     static std::vector<engine::Vector2> SolveStroke();
-    /// Screen points of a small wiggle inside the allowed region that leaves at least one target
-    /// untouched (checked against the colliders); empty when the scene offers no such place.
+    /// Screen points of a wrong stroke as a player makes one: a small wiggle inside the allowed region
+    /// that leaves at least one target untouched, then straight out of the region by its nearest edge
+    /// (checked against the colliders), so it shows where it left and what it missed; empty when the
+    /// scene offers no such place.
     static std::vector<engine::Vector2> MissStroke();
     /// The music controller's source as the player hears it; none without a music controller.
     static std::optional<ScenarioHooks::MusicState> Music();

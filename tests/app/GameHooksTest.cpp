@@ -44,9 +44,10 @@ TEST_F(GameHooksTest, NoLevelSceneMeansNoStrokesAndNoInput) {
 
 class GameHooksLevelsTest : public GameHooksTest, public ::testing::WithParamInterface<int> {};
 
-// On every shipped level (one test a block of fifty): the miss stays inside the allowed region and is judged
-// one wrong try; the solve stroke then solves the level, after which the level takes no more strokes.
-TEST_P(GameHooksLevelsTest, EveryShippedLevelIsMissedInsideItsRegionThenSolved) {
+// On every shipped level (one test a block of fifty): the miss wiggles inside the allowed region, then
+// leaves it by its last point, and is judged one wrong try that left the region and missed a target; the
+// solve stroke then solves the level, after which the level takes no more strokes.
+TEST_P(GameHooksLevelsTest, EveryShippedLevelIsMissedOutOfItsRegionThenSolved) {
     const std::vector<quarrow::test::ShippedLevel> levels = quarrow::test::ShippedBlock(GetParam());
     ASSERT_FALSE(levels.empty()) << "no level in " << quarrow::test::BlockName(GetParam());
     int checked = 0;
@@ -67,13 +68,16 @@ TEST_P(GameHooksLevelsTest, EveryShippedLevelIsMissedInsideItsRegionThenSolved) 
         ASSERT_TRUE(GameHooks::LevelAcceptsStrokes());
 
         const std::vector<engine::Vector2> miss = GameHooks::MissStroke();
-        ASSERT_FALSE(miss.empty());
-        for (const engine::Vector2& p : miss) ASSERT_TRUE(InsideRegion(mgr, p)) << p.x << "," << p.y;
+        ASSERT_GE(miss.size(), 2u);
+        for (std::size_t i = 0; i + 1 < miss.size(); ++i) ASSERT_TRUE(InsideRegion(mgr, miss[i])) << miss[i].x << "," << miss[i].y;
+        ASSERT_FALSE(InsideRegion(mgr, miss.back())) << "it ends outside";
         int completes = 0;
         mgr->OnLevelCompleteEvent().Add(&completes, [&completes] { ++completes; });
         DrawScreen(miss);
         EXPECT_EQ(mgr->WrongTryCount(), 1);
         EXPECT_EQ(completes, 0);
+        EXPECT_TRUE(mgr->LastWrongTry().leftRegion);
+        EXPECT_FALSE(mgr->LastWrongTry().missedTargets.empty());
 
         const std::vector<engine::Vector2> solve = GameHooks::SolveStroke();
         ASSERT_EQ(solve.size(), mgr->HintPointsList().size());
