@@ -24,6 +24,9 @@ engine::TweenRef FadeSprite(engine::SpriteRenderer* sr, float alpha, float secon
         .SetEase(engine::Ease::Linear);
 }
 
+// The caption takes the hint prompt's place, which tutorial levels below this leave free.
+constexpr int kPromptFreeBelowLevel = 10;
+
 // A tutorial level opens a run of tutorial levels when the level before it is none (or there is none).
 bool OpensTutorialRun(int level) {
     if (level <= 1) return true;
@@ -48,7 +51,8 @@ void TutorialGameLevel::StartTutorForLevel(const std::vector<engine::Vector3>& p
     // A tutorial left running by a level that ended without EndTutorial is ended first.
     EndTutorial();
     mPositions = positions;
-    if (OpensTutorialRun(GlobalGameData::Level())) ShowCaption();
+    const int level = GlobalGameData::Level();
+    if (level < kPromptFreeBelowLevel && OpensTutorialRun(level)) ShowCaption();
     if (mPositions.empty()) {
         engine::Log::Warning("[TutorialGameLevel] level " + std::to_string(GlobalGameData::Level()) +
                              " is a tutorial level without hint points; it shows no hand");

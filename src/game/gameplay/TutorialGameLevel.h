@@ -23,7 +23,8 @@ namespace brenlow::game::gameplay {
 /// The tutorial of a tutorial level: a pointing hand (the world object "TutorialHand") fades in at the
 /// first hint point, slides through the others in order, fades out and starts again, until the level
 /// ends. It hides while a finger is down and starts over from the first point when the finger lifts.
-/// On the first of a run of tutorial levels the overlay also shows the caption `captionKey`.
+/// On the first of a run of tutorial levels the overlay also shows the caption `captionKey`, in the hint
+/// prompt's place, which tutorial levels below 10 leave free (from 10 on the prompt shows, so no caption).
 ///
 /// The hand's picture is drawn with its fingertip on the route, and sized as a fraction of the view of
 /// the camera tagged "GameCamera" (the main camera when none is tagged), so it looks the same on every
@@ -48,7 +49,7 @@ public:
     int handSortingOrder = 60;
     /// The tutorial overlay that shows the caption (optional).
     engine::Ref<TutorialGameUI> tutorUI;
-    /// The caption's localisation key, shown on the first of a run of tutorial levels.
+    /// The caption's localisation key, shown on the first of a run of tutorial levels below 10.
     std::string captionKey = "key_tutorial_draw";
 
     /// Begins the tutorial of the current level with its hint points (world positions in route order).

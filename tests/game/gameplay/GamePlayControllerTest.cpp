@@ -685,6 +685,35 @@ TEST_F(GamePlayControllerTest, OnlyTheFirstTutorialLevelHasTheCaptionAndOtherLev
     }
 }
 
+// A run of tutorial levels opens with the caption, unless the hint prompt takes its place (from 10 on).
+TEST_F(GamePlayControllerTest, TheCaptionOpensARunOfTutorialLevelsBelowTen) {
+    WriteCatalogue(20, 0);
+    std::string text = "{\"LevelsDiff\": [\n";
+    for (int lvl = 1; lvl <= 20; ++lvl)
+        text += std::string(lvl > 1 ? ",\n" : "") + "{\"lvl\":" + std::to_string(lvl) + ",\"scene\":\"s" +
+                std::to_string(lvl) + "\",\"tutorlevel\":" + (lvl == 5 || lvl == 6 || lvl == 12 ? "1" : "0") + "}";
+    WriteResource("platforms/android/diffs/LevelSettings_1_50", text + "\n]}");
+    WriteConfig(R"({"ConfigVersion": 1, "MaxLoopLevel": 20, "CohortMainParamsCount": 3})");
+    GlobalGameData::ResetState();
+    engine::Application::SetDataPath(mRoot.string());
+    InitState();
+    loader.sceneOverride = "lvl_003_rainbow";
+    engine::Application::SetDataPath(QUARROW_SOURCE_DIR);  // the shipped bundle
+    struct Case {
+        int level;
+        bool hand;
+        bool caption;
+    };
+    for (const Case c : {Case{5, true, true}, Case{6, true, false}, Case{7, false, false}, Case{12, true, false}}) {
+        StartLevel(c.level);
+        engine::FrameLoop::RunSeconds(0.5);
+        EXPECT_EQ(TutorialHand() != nullptr, c.hand) << c.level;
+        EXPECT_EQ(canvas.Get<brenlow::game::TutorialGameUI>()->infoText->GetGameObject()->ActiveSelf(), c.caption) << c.level;
+        ASSERT_TRUE(play->Finish(Results::Exit));
+        engine::FrameLoop::RunSeconds(0.3);
+    }
+}
+
 TEST_F(GamePlayControllerTest, TutorialLevelWithoutHintPointsPlaysWithoutAHand) {
     HintlessSceneLoader hintless;
     hintless.inner = &loader;
