@@ -67,6 +67,7 @@ void EventSystem::Reset() {
     mData = PointerEventData{};
     mClickTarget = nullptr;
     mPressing = false;
+    mLeftPressSpot = false;
     mHasPosition = false;
 }
 
@@ -82,11 +83,13 @@ void EventSystem::Process(const PointerInput& input) {
     } else if (mPressing && input.held) {
         Move();
     }
+    if (mPressing && glm::length(mData.position - mData.pressPosition) >= dragThreshold) mLeftPressSpot = true;
     if (mPressing && (input.releasedThisFrame || !input.held)) Release();
 }
 
 void EventSystem::Press() {
     mPressing = true;
+    mLeftPressSpot = false;
     mData.delta = {0, 0};
     mData.pressPosition = mData.position;
     mData.dragging = false;
@@ -137,7 +140,8 @@ void EventSystem::Release() {
         Execute<IPointerUpHandler>(press, [this](auto& h) { h.OnPointerUp(mData); });
     }
     GameObject* click = mClickTarget.Get();
-    if (mData.eligibleForClick && click && FindHandler<IPointerClickHandler>(hit) == click) {
+    // Over the target again, or never off the spot it went down on: the player tapped the target.
+    if (mData.eligibleForClick && click && (!mLeftPressSpot || FindHandler<IPointerClickHandler>(hit) == click)) {
         Execute<IPointerClickHandler>(click, [this](auto& h) { h.OnPointerClick(mData); });
     }
     if (mData.dragging) {
@@ -148,6 +152,7 @@ void EventSystem::Release() {
     mData.pointerPress = nullptr;
     mData.pointerDrag = nullptr;
     mClickTarget = nullptr;
+    mLeftPressSpot = false;
 }
 
 }  // namespace engine

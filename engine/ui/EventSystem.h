@@ -10,7 +10,10 @@ class GameObject;
 /// Routes the primary pointer to the interface once per frame: the top-most raycast-target graphic
 /// under the pointer is hit, and pointer down, up, click and drag go to the first object from the hit
 /// upwards whose enabled components implement each handler interface (every such component on that
-/// object is called). A click needs the release over the same click target as the press.
+/// object is called). A click goes to the press's click target when the pointer lifts over it again,
+/// or when it lifts without ever having left the spot it went down on (within the drag threshold):
+/// a finger held still taps what it pressed even if that moved away under it meanwhile (a popup's
+/// window still popping in). A pointer that slid off its spot and lifts elsewhere cancels the click.
 class EventSystem {
 public:
     /// The event system the frame loop drives.
@@ -44,6 +47,7 @@ private:
     PointerEventData mData;
     Ref<GameObject> mClickTarget;
     bool mPressing = false;
+    bool mLeftPressSpot = false;  // the pointer moved at least the drag threshold away from its press
     bool mHasPosition = false;
 };
 

@@ -35,7 +35,10 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UIQuery.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
+#include "ui/RateGameScreen.h"
 
 namespace fs = std::filesystem;
 using namespace engine;
@@ -197,6 +200,27 @@ TEST_F(ScenarioDriverTest, UntilVisibleWaitsForTheButtonAndTheBestOfSeveralCount
     MakeButton("Go", {2000, 0, 10, 10});
     EXPECT_EQ(Run("expect-visible Go\n"), "");
     EXPECT_EQ(Run("until-visible Missing 1\n"), "script line 1: there is no active UI object named \"Missing\" after 1 s");
+}
+
+// A player's tap on a button the moment it shows, while its popup's window still pops in, is a tap
+// on that button: until-visible holds then, and the tap that follows reaches it (the rate popup's Close).
+TEST_F(ScenarioDriverTest, ATapOnAPopupButtonWhileItsWindowPopsInReachesIt) {
+    GameObject* main = GameObject::CreateWith<RectTransform>("MainCanvas");
+    main->AddComponent<CanvasScaler>()->referenceResolution = {1080, 1920};
+    main->AddComponent<Canvas>()->sortingOrder = 1;
+    auto* popup = brenlow::ui::RateGameScreen::Build(main->GetTransform(), "RateGameScreen");
+    popup->Show(nullptr);
+    EXPECT_EQ(Run("until-visible Close 2\n"), "");
+    ASSERT_TRUE(popup->IsAnimating()) << "the button takes taps before the window has popped in";
+    const auto before = UIQuery::ScreenCenterOf(popup->closeBtn.Get()->GetGameObject());
+    EXPECT_EQ(Run("tap Close\n"), "");
+    EXPECT_TRUE(popup->IsHiding()) << "the tap on Close was lost";
+    // The window went on growing under the finger during the tap: the button was not where it was pressed.
+    const auto after = UIQuery::ScreenCenterOf(popup->closeBtn.Get()->GetGameObject());
+    ASSERT_TRUE(before && after);
+    EXPECT_GT(glm::length(*after - *before), 1.0f);
+    EXPECT_EQ(Run("wait 0.5\nexpect-hidden Close\n"), "");
+    EXPECT_FALSE(popup->GetGameObject()->ActiveSelf());
 }
 
 TEST_F(ScenarioDriverTest, ExpectCountCountsActiveWorldAndUIObjects) {

@@ -98,6 +98,47 @@ TEST_F(EventSystemTest, ClickNeedsDownAndUpOnTheSameElement) {
     EXPECT_TRUE(Calls().empty());
 }
 
+// A finger held still is the player's tap on what it went down on, even when that moves away under it
+// before the finger lifts (a popup's window still popping in): the press keeps its click. A finger that
+// slid off its spot cancels as usual, unless it lifts over the target again.
+TEST_F(EventSystemTest, AFingerHeldStillClicksWhatItPressedThoughThatMovedAway) {
+    a->AddComponent<PointerRecorder>();
+    b->AddComponent<PointerRecorder>();
+    struct Case {
+        const char* what;
+        std::vector<engine::Vector2> moves;  // pointer positions (pixels) between the press at (100, 100) and the release
+        bool bComesUnder;                    // b moves under the press point while the finger is down
+        Strings want;
+    };
+    const std::vector<Case> cases = {
+        {"a moved off the finger", {}, false, {"a:down", "a:up", "a:click"}},
+        {"a moved off and b came under the finger", {}, true, {"a:down", "a:up", "a:click"}},
+        {"the finger trembled within the drag threshold", {{104, 103}, {97, 101}}, false, {"a:down", "a:up", "a:click"}},
+        {"the finger slid off and lifted elsewhere", {{160, 100}, {250, 100}}, false, {"a:down", "a:up"}},
+        {"the finger slid off and came back to its spot", {{250, 100}, {100, 100}}, false, {"a:down", "a:up"}},
+        {"the finger slid off and lifted over a again", {{250, 100}, {350, 650}}, false, {"a:down", "a:up", "a:click"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RT(a)->SetAnchoredPosition({100, 100});
+        RT(b)->SetAnchoredPosition({400, 100});
+        Calls().clear();
+        events.Process({true, true, false, {100, 100}});
+        RT(a)->SetAnchoredPosition({600, 1200});  // now at pixels (300..400, 600..700)
+        if (c.bComesUnder) RT(b)->SetAnchoredPosition({100, 100});
+        for (const engine::Vector2& p : c.moves) events.Process({true, false, false, p});
+        const engine::Vector2 last = c.moves.empty() ? engine::Vector2{100, 100} : c.moves.back();
+        events.Process({false, false, true, last});
+        EXPECT_EQ(Calls(), c.want);
+    }
+    // A press held still on a target that went away (deactivated) clicks nothing.
+    Calls().clear();
+    events.Process({true, true, false, {100, 100}});
+    a->SetActive(false);
+    events.Process({false, false, true, {100, 100}});
+    EXPECT_TRUE(Calls().empty());
+}
+
 TEST_F(EventSystemTest, HandlersAreFoundUpTheParents) {
     GameObject* child = MakeImage(a->GetTransform(), "child", {0, 0, 50, 50})->GetGameObject();
     a->AddComponent<PointerRecorder>();
