@@ -21,6 +21,12 @@ namespace {
 
 constexpr std::size_t kMaxUrlLength = 8192;
 
+#ifdef QUARROW_DEV_BUILD
+constexpr bool kDevelopmentByDefault = true;
+#else
+constexpr bool kDevelopmentByDefault = false;
+#endif
+
 struct AppState {
     std::mutex mutex;
     std::string version = "0.0.0";
@@ -33,6 +39,7 @@ struct AppState {
     Application::OpenURLHandler urlHandler;
     int targetFrameRate = -1;
     bool multiTouch = true;
+    bool development = kDevelopmentByDefault;
     std::atomic<bool> quit{false};
 };
 
@@ -293,6 +300,18 @@ void Application::SetMultiTouchEnabled(bool enabled) {
     s.multiTouch = enabled;
 }
 
+bool Application::IsDevelopmentBuild() {
+    AppState& s = State();
+    std::lock_guard lock(s.mutex);
+    return s.development;
+}
+
+void Application::SetDevelopmentBuild(bool development) {
+    AppState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.development = development;
+}
+
 void Application::Quit() { State().quit.store(true); }
 bool Application::IsQuitRequested() { return State().quit.load(); }
 void Application::ClearQuitRequest() { State().quit.store(false); }
@@ -321,6 +340,7 @@ void Application::Reset() {
     s.urlHandler = nullptr;
     s.targetFrameRate = -1;
     s.multiTouch = true;
+    s.development = kDevelopmentByDefault;
     s.quit.store(false);
 }
 

@@ -86,6 +86,12 @@ public:
     /// Removes every report; returns how many were removed.
     static int RemoveAllCrashReports();
 
+    /// True in a development build: the debug tools (debug panel, log file, cursor) exist. Chosen by
+    /// the build option QUARROW_DEV_BUILD (the default) and at run time by the launcher's --dev.
+    static bool IsDevelopmentBuild();
+    /// Makes this a development build or not (the launcher, before the game starts; tests).
+    static void SetDevelopmentBuild(bool development);
+
     /// Back to the defaults of every setting except the installed crash handler (tests).
     static void Reset();
 };

@@ -12,6 +12,8 @@ public:
     virtual ~ITextReceiver() = default;
     /// Receives a piece of typed text (UTF-8, never empty).
     virtual void OnTextInput(std::string_view text) = 0;
+    /// Told when it gains the text focus (true) and when it loses it (false), after the change.
+    virtual void OnTextFocus(bool /*hasFocus*/) {}
 };
 
 }  // namespace engine

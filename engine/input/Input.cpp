@@ -39,6 +39,7 @@ struct InputState {
     std::int64_t appliedFrame = -1;
     bool applied = false;
     bool multiTouch = true;
+    bool cursorVisible = true;
 };
 
 InputState& S() {
@@ -142,10 +143,15 @@ void Input::QueueText(std::string_view text) {
 Event<const KeyEvent&>& Input::OnKeyEvent() { return S().onKey; }
 
 void Input::SetTextFocus(ITextReceiver* receiver) {
+    ITextReceiver* before = TextFocus();  // null when the holder is gone
+    if (before == receiver) return;
     InputState& s = S();
     s.textFocus = receiver;
     const auto* object = dynamic_cast<const Object*>(receiver);
     s.textFocusId = object ? object->Id() : ObjectId{};
+    // Told after the change, so either may move the focus again from its handler.
+    if (before) before->OnTextFocus(false);
+    if (receiver && S().textFocus == receiver) receiver->OnTextFocus(true);
 }
 
 void Input::ClearTextFocus(const ITextReceiver* receiver) {
@@ -154,7 +160,10 @@ void Input::ClearTextFocus(const ITextReceiver* receiver) {
 
 ITextReceiver* Input::TextFocus() {
     InputState& s = S();
-    if (s.textFocus && !s.textFocusId.IsNull() && !Object::IsAlive(s.textFocusId)) SetTextFocus(nullptr);
+    if (s.textFocus && !s.textFocusId.IsNull() && !Object::IsAlive(s.textFocusId)) {
+        s.textFocus = nullptr;  // gone: nobody to tell
+        s.textFocusId = ObjectId{};
+    }
     return s.textFocus;
 }
 
@@ -167,6 +176,9 @@ const std::vector<PointerEvent>& Input::FrameEvents() { return S().frameEvents; 
 bool Input::GetKey(int key) { return ValidKey(key) && S().keys[static_cast<std::size_t>(key)]; }
 bool Input::GetKeyDown(int key) { return ValidKey(key) && S().keysDown[static_cast<std::size_t>(key)]; }
 bool Input::GetKeyUp(int key) { return ValidKey(key) && S().keysUp[static_cast<std::size_t>(key)]; }
+
+void Input::SetCursorVisible(bool visible) { S().cursorVisible = visible; }
+bool Input::CursorVisible() { return S().cursorVisible; }
 
 void Input::SetMultiTouchEnabled(bool enabled) { S().multiTouch = enabled; }
 bool Input::MultiTouchEnabled() { return S().multiTouch; }

@@ -46,8 +46,10 @@ public:
     /// (a key repeat that changes nothing is not raised). Subscribers remove themselves when they go.
     static Event<const KeyEvent&>& OnKeyEvent();
 
-    /// Gives the text focus to `receiver` (null: nobody). A receiver that is an engine object loses the
-    /// focus by itself once destroyed; any other must clear it before it goes.
+    /// Gives the text focus to `receiver` (null: nobody); the receiver that loses it and the one that
+    /// gains it are told (ITextReceiver::OnTextFocus), nobody when it stays with the same one. A
+    /// receiver that is an engine object loses the focus by itself once destroyed (untold); any other
+    /// must clear it before it goes. A press on the interface outside the focused object clears it.
     static void SetTextFocus(ITextReceiver* receiver);
     /// Clears the text focus if `receiver` holds it (for a receiver that goes away).
     static void ClearTextFocus(const ITextReceiver* receiver);
@@ -77,6 +79,11 @@ public:
     static bool GetKeyDown(KeyCode key) { return GetKeyDown(static_cast<int>(key)); }
     /// GetKeyUp for a KeyCode.
     static bool GetKeyUp(KeyCode key) { return GetKeyUp(static_cast<int>(key)); }
+
+    /// Shows or hides the system's mouse pointer (the window applies it each frame; shown by default).
+    static void SetCursorVisible(bool visible);
+    /// Whether the system's mouse pointer is shown.
+    static bool CursorVisible();
 
     /// Whether touches beyond the first are reported (the desktop has one pointer; kept for the game's setting).
     static void SetMultiTouchEnabled(bool enabled);

@@ -376,4 +376,24 @@ bool Files::ReadRegular(const std::string& path, std::string& out, std::string& 
     return true;
 }
 
+bool Files::AppendRegular(const std::string& path, std::string_view data, bool truncate, std::string& why) {
+    const int fd = OpenRegular(path, O_WRONLY | O_CREAT | O_APPEND | (truncate ? O_TRUNC : 0), why);
+    if (fd < 0) return false;
+    while (!data.empty()) {
+        const ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            why = ErrnoText(errno);
+            ::close(fd);
+            return false;
+        }
+        data.remove_prefix(static_cast<std::size_t>(n));
+    }
+    if (::close(fd) != 0 && errno != EINTR) {
+        why = ErrnoText(errno);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace engine

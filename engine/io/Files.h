@@ -51,6 +51,10 @@ public:
     /// True when something other than a regular file sits at the path (a link, a FIFO, a folder);
     /// false for a regular file or nothing at all.
     static bool IsOccupiedByNonRegular(const std::string& path);
+    /// Appends `data` to a file, created if missing and first emptied when `truncate`, opened as
+    /// OpenRegular does; false with a one-line reason in `why` (nothing logged). Not synced: for
+    /// files such as logs, where the page cache is durable enough and a frame must not wait.
+    static bool AppendRegular(const std::string& path, std::string_view data, bool truncate, std::string& why);
     /// Reads a whole file of the persistent data folder into `out`, opened as OpenRegular does;
     /// false with a one-line reason in `why` (nothing logged), `out` cleared.
     static bool ReadRegular(const std::string& path, std::string& out, std::string& why);

@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "engine/input/Input.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/IBeginDragHandler.h"
 #include "engine/ui/IDragHandler.h"
@@ -45,6 +46,17 @@ void Execute(GameObject* go, F&& call) {
         if (auto* b = dynamic_cast<Behaviour*>(c); b && !b->Enabled()) continue;
         call(*dynamic_cast<I*>(c));
     }
+}
+
+// A press anywhere but on the object holding the text focus (or inside it) ends the typing there,
+// before the press reaches what it hit, so a button beside a field reads the finished text.
+void ReleaseTextFocusOutside(GameObject* hit) {
+    const auto* holder = dynamic_cast<const Component*>(Input::TextFocus());
+    if (!holder) return;
+    const Transform* focused = holder->GetGameObject()->GetTransform();
+    for (const Transform* t = hit ? hit->GetTransform() : nullptr; t; t = t->Parent())
+        if (t == focused) return;
+    Input::SetTextFocus(nullptr);
 }
 
 GameObject* HitObject(Vector2 position) {
@@ -97,6 +109,7 @@ void EventSystem::Press() {
     mData.useDragThreshold = true;
     GameObject* hit = HitObject(mData.position);
     mData.pointerCurrentRaycast = hit;
+    ReleaseTextFocusOutside(hit);
 
     GameObject* down = FindHandler<IPointerDownHandler>(hit);
     mClickTarget = FindHandler<IPointerClickHandler>(hit);

@@ -8,6 +8,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/FocusOverlay.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -121,6 +122,15 @@ void RegisterUIComponents() {
     toggle.Field("graphic", &Toggle::graphic)
         .Field("group", &Toggle::group)
         .Property("isOn", &Toggle::IsOn, &Toggle::SetIsOnWithoutNotify);
+
+    auto field = ComponentRegistry::Register<InputField>("InputField");
+    SelectableFields(field);
+    field.Field("textComponent", &InputField::textComponent)
+        .Field("placeholder", &InputField::placeholder)
+        .Field("selectionHighlight", &InputField::selectionHighlight)
+        .Field("characterLimit", &InputField::characterLimit)
+        .Field("caretBlinkRate", &InputField::caretBlinkRate)
+        .Property("text", &InputField::TextValue, &InputField::SetTextWithoutNotify);
 
     auto slider = ComponentRegistry::Register<Slider>("Slider");
     SelectableFields(slider);

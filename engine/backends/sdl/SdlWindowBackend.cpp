@@ -288,6 +288,10 @@ void SdlWindowBackend::Step() {
         return;
     }
     FrameLoop::RunFrame(dt);
+    if (const bool cursor = Input::CursorVisible(); cursor != mCursorShown) {
+        SDL_ShowCursor(cursor ? SDL_ENABLE : SDL_DISABLE);
+        mCursorShown = cursor;
+    }
     SDL_RenderPresent(mRenderer);
     ++mPresented;
     Pace();

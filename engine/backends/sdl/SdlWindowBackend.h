@@ -91,6 +91,7 @@ private:
     bool mFullscreen = false;
     bool mPointerDown = false;
     bool mVsync = false;
+    bool mCursorShown = true;  // what SDL was last told about the system pointer
     int mViewX = 0, mViewY = 0, mViewW = 0, mViewH = 0;
     std::uint64_t mLastTicks = 0;
     std::uint64_t mFrameStart = 0;
