@@ -17,7 +17,7 @@ bool ParseNumber(const std::string& text, T& out) {
 }  // namespace
 
 const char* LaunchOptions::Usage() {
-    return "usage: quarrow [--headless] [--data-dir DIR] [--out DIR] [--settings FILE] [--sdk FILE] [--seed N]\n"
+    return "usage: quarrow [--headless] [--dev] [--data-dir DIR] [--out DIR] [--settings FILE] [--sdk FILE] [--seed N]\n"
            "               [--clock ISO8601-UTC] [--tz-offset MINUTES]\n"
            "               [--script FILE | --autoplay N [--autoplay-skill P] | --frames N | --seconds S]\n"
            "       quarrow --version | --help\n";
@@ -38,6 +38,8 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
         std::string v;
         if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--dev") {
+            o.dev = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--version") {

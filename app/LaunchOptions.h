@@ -24,6 +24,7 @@ struct LaunchOptions {
     double autoplaySkill = -1;  // --autoplay-skill: with --autoplay, make mistakes like a player of skill P (0 < P <= 1)
     bool help = false;
     bool version = false;  // --version: print the application's version and exit
+    bool dev = false;      // --dev: a development build (debug panel, output.log, animated cursor)
 
     // Set by the scenario driver when `restart` starts the process again (not for people).
     int run = 0;                   // --run

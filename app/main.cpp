@@ -142,6 +142,7 @@ int main(int argc, char** argv) {
     }
     // Before the crash handler, which writes the version into its reports.
     Application::SetVersion(quarrow::kBuildVersion);
+    if (options->dev) Application::SetDevelopmentBuild(true);
     if (options->seed) Random::SetSeed(*options->seed);
     if (!options->dataDir.empty()) Application::SetPersistentDataPath(options->dataDir);
     Application::InstallCrashHandler();
