@@ -2,11 +2,11 @@
 
 #include "ads/AdsManager.h"
 #include "analytics/gameevents/GameEventsAnalyticsManager.h"
+#include "debug/FPSCounterLight.h"
 #include "engine/app/Application.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/routines/WaitUntil.h"
-#include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
 #include "game/DailyHintManager.h"
 #include "game/state/GlobalGameData.h"
@@ -89,10 +89,7 @@ void MainController::OnApplicationFocus(bool hasFocus) {
 }
 
 void MainController::sendSessionEvent() {
-    // The session's average frame rate until the frame-rate counter of the debug tools exists.
-    const double seconds = engine::Time::RealtimeSinceStartup();
-    const int fps = seconds > 0 ? static_cast<int>(static_cast<double>(engine::Time::FrameCount()) / seconds) : 0;
-    GameEventsAnalyticsManager::SendEvent__session(fps, mWinCntForRateGameShow);
+    GameEventsAnalyticsManager::SendEvent__session(debug::FPSCounterLight::SessionFPS(), mWinCntForRateGameShow);
 }
 
 engine::Routine MainController::StartupRoutine() {

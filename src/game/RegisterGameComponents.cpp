@@ -9,9 +9,18 @@
 #include "ads/ApplovinMaxAdsProvider.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Toggle.h"
 #include "ui/BoosterHintBtn.h"
 #include "ui/PointerDownElement.h"
 #include "engine/core/ComponentRegistry.h"
+#include "debug/AnimatedCursor.h"
+#include "debug/AnimatedCursor_CustomPart0.h"
+#include "debug/DebugDisableOptionsPanel.h"
+#include "debug/DebugPanel.h"
+#include "debug/FPSCounterLight.h"
+#include "debug/ReporterManager.h"
+#include "debug/ReporterMessageReceiver.h"
 #include "game/DailyHintManager.h"
 #include "game/GamePlayController.h"
 #include "game/StrokeResultFeedback.h"
@@ -36,6 +45,33 @@ void RegisterGameComponents() {
     RegisterLevelComponents();
     ComponentRegistry::Register<MainController>("MainController").Field("gamePlayController", &MainController::gamePlayController);
     ComponentRegistry::Register<RootDI>("RootDI");
+    ComponentRegistry::Register<debug::FPSCounterLight>("FPSCounterLight")
+        .Field("frequency", &debug::FPSCounterLight::frequency)
+        .Field("needCountAverage", &debug::FPSCounterLight::needCountAverage);
+    ComponentRegistry::Register<debug::ReporterMessageReceiver>("ReporterMessageReceiver");
+    ComponentRegistry::Register<debug::AnimatedCursor>("AnimatedCursor");
+    ComponentRegistry::Register<debug::AnimatedCursor_CustomPart0>("AnimatedCursor_CustomPart0");
+    using debug::DebugPanel;
+    ComponentRegistry::Register<DebugPanel>("DebugPanel")
+        .Field("DebugBtn", &DebugPanel::DebugBtn)
+        .Field("adDebugBtn", &DebugPanel::adDebugBtn)
+        .Field("DisableOptionsBtn", &DebugPanel::DisableOptionsBtn)
+        .Field("restartBtn", &DebugPanel::restartBtn)
+        .Field("setLevelPanelGO", &DebugPanel::setLevelPanelGO)
+        .Field("inputField", &DebugPanel::inputField)
+        .Field("gamePlayController", &DebugPanel::gamePlayController)
+        .Field("disableOptionsPanel", &DebugPanel::disableOptionsPanel);
+    using debug::DebugDisableOptionsPanel;
+    ComponentRegistry::Register<DebugDisableOptionsPanel>("DebugDisableOptionsPanel")
+        .Field("tgUI", &DebugDisableOptionsPanel::tgUI)
+        .Field("tgDescr", &DebugDisableOptionsPanel::tgDescr)
+        .Field("tgLevel", &DebugDisableOptionsPanel::tgLevel)
+        .Field("hintBtnGO", &DebugDisableOptionsPanel::hintBtnGO)
+        .Field("settingsPanelGO", &DebugDisableOptionsPanel::settingsPanelGO)
+        .Field("descrTextGO", &DebugDisableOptionsPanel::descrTextGO)
+        .Field("levelTextGO", &DebugDisableOptionsPanel::levelTextGO)
+        .Field("closeBtn", &DebugDisableOptionsPanel::closeBtn);
+    ComponentRegistry::Register<debug::ReporterManager>("ReporterManager");
     ComponentRegistry::Register<SceneShifter>("SceneShifter")
         .Field("topPanelRT", &SceneShifter::topPanelRT)
         .Field("bottomPanelRT", &SceneShifter::bottomPanelRT);

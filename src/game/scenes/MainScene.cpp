@@ -4,6 +4,8 @@
 #include "analytics/gameevents/GameEventsAnalyticsManager.h"
 #include "analytics/gameevents/YandexAppMetrciaManager.h"
 #include "analytics/gameevents/YandexAppMetricaLifeCycleModule.h"
+#include "debug/DebugTools.h"
+#include "debug/FPSCounterLight.h"
 #include "engine/app/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -131,6 +133,8 @@ void MainScene::Build() {
     tutor->tutorUI = canvas.Get<TutorialGameUI>();
     play->tutorLevel = tutor;
     play->strokeFeedback = stroke.result;
+    // The session report's frame rate.
+    child("FPSCounterLight")->AddComponent<debug::FPSCounterLight>();
     auto* main = child("MainController")->AddComponent<game::MainController>();
     main->gamePlayController = play;
 
@@ -139,6 +143,10 @@ void MainScene::Build() {
     starter->m_ServicesByOrderList = {metrica, pipeline, adsManager};
 
     root->SetActive(true);
+
+    // Development builds only: the debug canvas over the game (nothing of it exists otherwise).
+    debug::DebugTools::BuildPanels(canvas, play);
+    debug::DebugTools::BuildCursor();
 }
 
 }  // namespace brenlow::game
