@@ -11,6 +11,7 @@
 #include "engine/ui/InputField.h"
 #include "game/GamePlayController.h"
 #include "game/state/GlobalGameData.h"
+#include "ui/BackActionRouter.h"
 
 namespace brenlow::debug {
 
@@ -56,7 +57,26 @@ void DebugPanel::Awake() {
     if (engine::InputField* f = inputField.Get()) mSubmit = f->onSubmit.Connect(this, &DebugPanel::OnSubmit);
 }
 
+void DebugPanel::Start() {
+    if (ui::BackActionRouter* router = ui::BackActionRouter::Current()) router->Register(this);
+}
+
+void DebugPanel::OnDestroy() {
+    if (ui::BackActionRouter* router = ui::BackActionRouter::Current()) router->Unregister(this);
+}
+
 void DebugPanel::OnEnable() { CloseLevelEntry(); }
+
+bool DebugPanel::OnBackAction() {
+    if (DebugDisableOptionsPanel* panel = disableOptionsPanel.Get(); panel && panel->GetGameObject()->ActiveSelf()) {
+        panel->GetGameObject()->SetActive(false);
+        return true;
+    }
+    const engine::GameObject* entry = setLevelPanelGO.Get();
+    if (!entry || !entry->ActiveSelf() || !GetGameObject()->ActiveInHierarchy()) return false;
+    CloseLevelEntry();
+    return true;
+}
 
 void DebugPanel::CloseLevelEntry() {
     Show(setLevelPanelGO, false);

@@ -6,6 +6,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/events/EventConnection.h"
+#include "ui/IBackActionHandler.h"
 
 namespace engine {
 class Button;
@@ -23,8 +24,9 @@ class DebugDisableOptionsPanel;
 
 /// The debug panel of development builds: its opener shows the level entry (filled with the current
 /// level), the jump button plays the level typed there, and two more buttons open the ad mediation's
-/// debugger and the interface-hiding panel. Whenever it is enabled it starts closed.
-class DebugPanel : public engine::Behaviour {
+/// debugger and the interface-hiding panel. Whenever it is enabled it starts closed. The back action
+/// closes the hiding panel, then the level entry.
+class DebugPanel : public engine::Behaviour, public ui::IBackActionHandler {
 public:
     /// Opens the level entry (named "DebugBtn").
     engine::Ref<engine::Button> DebugBtn;
@@ -53,9 +55,13 @@ public:
     /// one that is not a level number, or a jump while no level is played, is refused with one line.
     void JumpToEnteredLevel();
 
+    bool OnBackAction() override;
+
 protected:
     void Awake() override;
+    void Start() override;
     void OnEnable() override;
+    void OnDestroy() override;
 
 private:
     void CloseLevelEntry();

@@ -23,6 +23,7 @@
 #include "engine/ui/UIQuery.h"
 #include "game/state/GlobalGameData.h"
 #include "game/ui/ScreensTestSupport.h"
+#include "ui/BackActionRouter.h"
 #include "ui/UIScreenBuilder.h"
 
 namespace {
@@ -213,6 +214,17 @@ TEST_F(DebugToolsTest, TheHidingPanelHidesAndShowsThePartsOfTheInterface) {
     EXPECT_TRUE(Visible("SettingsButton"));
     EXPECT_TRUE(Visible("LevelCaption"));
     EXPECT_TRUE(engine::UIQuery::IsReachable(Named("HintButton"))) << "shown again, it takes taps again";
+
+    // The back action closes the hiding panel, then the level entry, then has nothing of theirs to close.
+    ASSERT_NE(parts.backRouter, nullptr);
+    EXPECT_TRUE(parts.backRouter->Back());
+    EXPECT_FALSE(Visible("DebugDisableOptionsPanel"));
+    EXPECT_TRUE(Visible("InputField"));
+    EXPECT_TRUE(parts.backRouter->Back());
+    EXPECT_FALSE(Visible("InputField"));
+    EXPECT_TRUE(Visible("DebugBtn"));
+    EXPECT_TRUE(panels.panel->DebugBtn->IsInteractable());
+    EXPECT_FALSE(parts.backRouter->Back());
 }
 
 // The drawn cursor hides the system pointer, shows once the pointer is seen, follows it, closes in
