@@ -1,5 +1,7 @@
 #include "sdk/locale/DesktopPlatformBridge.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <utility>
 
@@ -45,6 +47,14 @@ BridgeResult<std::string> DesktopPlatformBridge::GetScript() {
 BridgeResult<std::optional<PackageInfo>> DesktopPlatformBridge::GetPackageInfo(const std::string&, int) {
     // No other application is installed beside the game on the desktop.
     return BridgeResult<std::optional<PackageInfo>>::Ok(std::nullopt);
+}
+
+BridgeResult<bool> DesktopPlatformBridge::PrefersDarkTheme() {
+    const char* theme = mEnv("GTK_THEME");
+    if (!theme || !*theme) return BridgeResult<bool>::Fail("the desktop states no theme");
+    std::string name(theme);
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return BridgeResult<bool>::Ok(name.find("dark") != std::string::npos);
 }
 
 }  // namespace sdk

@@ -25,7 +25,8 @@ struct PackageInfo {
     std::string VersionName;
 };
 
-/// The platform's device bridge: the default locale and the installed-package lookup.
+/// The platform's device bridge: the default locale, the installed-package lookup and the theme the
+/// player chose for the whole device.
 class IPlatformBridge {
 public:
     virtual ~IPlatformBridge() = default;
@@ -37,6 +38,8 @@ public:
     virtual BridgeResult<std::string> GetScript() = 0;
     /// The package information of an installed application: an empty value when it is not installed.
     virtual BridgeResult<std::optional<PackageInfo>> GetPackageInfo(const std::string& packageName, int flags) = 0;
+    /// Whether the device asks applications for a dark look; a failed call when it states no preference.
+    virtual BridgeResult<bool> PrefersDarkTheme() = 0;
 };
 
 }  // namespace sdk

@@ -20,4 +20,10 @@ BridgeResult<std::optional<PackageInfo>> RecordingPlatformBridge::GetPackageInfo
     return BridgeResult<std::optional<PackageInfo>>::Ok(it->second);
 }
 
+BridgeResult<bool> RecordingPlatformBridge::PrefersDarkTheme() {
+    Calls.emplace_back("PrefersDarkTheme");
+    if (!DarkTheme) return BridgeResult<bool>::Fail("no theme stated");
+    return BridgeResult<bool>::Ok(*DarkTheme);
+}
+
 }  // namespace sdk

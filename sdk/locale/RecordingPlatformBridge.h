@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ public:
     std::string Country;                           ///< answered by GetCountry
     std::string Script;                            ///< answered by GetScript
     std::map<std::string, PackageInfo> Installed;  ///< packages GetPackageInfo knows
+    std::optional<bool> DarkTheme;                 ///< answered by PrefersDarkTheme; none: no preference stated
     std::string FailCall;                          ///< "GetLanguage", "GetCountry", "GetScript" or "GetPackageInfo" fails
     std::vector<std::string> Calls;                ///< the calls made, in order
 
@@ -22,6 +24,7 @@ public:
     BridgeResult<std::string> GetCountry() override;
     BridgeResult<std::string> GetScript() override;
     BridgeResult<std::optional<PackageInfo>> GetPackageInfo(const std::string& packageName, int flags) override;
+    BridgeResult<bool> PrefersDarkTheme() override;
 
 private:
     BridgeResult<std::string> Answer(const char* call, const std::string& value);

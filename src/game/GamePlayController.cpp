@@ -29,6 +29,7 @@
 #include "ui/InfoPopupScreen.h"
 #include "ui/PointerDownElement.h"
 #include "ui/SoundsController.h"
+#include "ui/ThemeSkin.h"
 #include "ui/UIManager.h"
 
 namespace brenlow::game {
@@ -174,6 +175,8 @@ bool GamePlayController::placeScene(const std::shared_ptr<engine::PrefabAsset>& 
         return false;
     }
     mSceneObject = go;
+    // The level's pictures are drawn for the light ground; dressed for the look's theme before they show.
+    ui::ThemeSkin::Apply(go->GetTransform(), ui::UIStyle::Theme::Light, ui::UIStyle::CurrentTheme());
     if (!go->ActiveSelf()) go->SetActive(true);
     scene->InitForGame(hogCamera.Get(), m_InputHandler.Get());
     scene->SetCanInput(false);

@@ -142,7 +142,7 @@ StrokeFeedback BuildStrokeFeedback(engine::Transform* parent, engine::Camera* ga
     line->Line = lr;
     line->lineWidth = 9.0f * unit;
     line->minimumVertexDistance = 3.0f * unit;
-    line->m_LineColor = {0.169f, 0.227f, 0.333f, 1};
+    line->m_LineColor = ui::UIStyle::Stroke();
     line->m_UsedCam = gameCam;
     line->m_InputHandler = area;
     out.line = line;

@@ -28,6 +28,8 @@
 #include "ui/OnFailRestartBtn.h"
 #include "ui/SliderFillImageControl2.h"
 #include "ui/SoundsController.h"
+#include "ui/ThemeFollower.h"
+#include "ui/TopPanelMirror.h"
 #include "ui/UIManager.h"
 #include "ui/UIScreenRegistry.h"
 
@@ -60,6 +62,11 @@ void RegisterUIScreenComponents() {
         .Field("sceneToLoad", &GamePrestartScreen::sceneToLoad);
     ComponentRegistry::Register<NextBtnIconIdleAnim>("NextBtnIconIdleAnim");
     ComponentRegistry::Register<LevelText>("LevelText");
+    ComponentRegistry::Register<ThemeFollower>("ThemeFollower");
+    ComponentRegistry::Register<TopPanelMirror>("TopPanelMirror")
+        .Field("settingsButtonRT", &TopPanelMirror::settingsButtonRT)
+        .Field("hintButtonRT", &TopPanelMirror::hintButtonRT)
+        .Field("inset", &TopPanelMirror::inset);
     ComponentRegistry::Register<OnFailRestartBtn>("OnFailRestartBtn")
         .Field("showPosY", &OnFailRestartBtn::showPosY)
         .Field("hidePosY", &OnFailRestartBtn::hidePosY);

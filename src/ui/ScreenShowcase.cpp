@@ -1,6 +1,7 @@
 #include "ui/ScreenShowcase.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "ads/AdsProviderFactory.h"
 #include "ads/FakeAdView.h"
@@ -103,15 +104,26 @@ const std::vector<std::string>& ScreenShowcase::StateNames() {
     static const std::vector<std::string> names = {
         "prestart_50", "preloader_indicator", "preloader_37",  "level_play",       "level_solved",
         "next_level",  "info_popup",          "rate_popup",    "settings_popup",   "daily_hint_popup",
-        "need_load_popup", "fake_ad",        "tutorial_overlay", "iq_meter",    "progress_bar",    "flying_objects"};
+        "need_load_popup", "fake_ad",        "tutorial_overlay", "iq_meter",    "progress_bar",    "flying_objects",
+        "level_play_left_handed", "level_play_dark", "settings_popup_dark", "next_level_dark"};
     return names;
 }
 
-bool ScreenShowcase::Stage(const std::string& state, const std::string& levelPictures) {
+bool ScreenShowcase::Stage(const std::string& shown, const std::string& levelPictures) {
     const auto& names = StateNames();
-    if (std::find(names.begin(), names.end(), state) == names.end()) {
-        engine::Log::Error("[ScreenShowcase] unknown state \"" + state + "\"");
+    if (std::find(names.begin(), names.end(), shown) == names.end()) {
+        engine::Log::Error("[ScreenShowcase] unknown state \"" + shown + "\"");
         return false;
+    }
+    // A variant is its state with a switch of the look set before anything is built.
+    std::string state = shown;
+    if (state.ends_with("_dark")) {
+        game::GlobalGameData::SetDarkTheme(true);
+        state.resize(state.size() - std::string_view("_dark").size());
+    }
+    if (state.ends_with("_left_handed")) {
+        game::GlobalGameData::SetLeftHanded(true);
+        state.resize(state.size() - std::string_view("_left_handed").size());
     }
     // The flying objects are copies of their templates, made through the component registry.
     engine::RegisterUIComponents();

@@ -19,6 +19,8 @@
 #include "ui/HintPanel.h"
 #include "ui/LevelText.h"
 #include "ui/MainCanvas.h"
+#include "ui/ThemeFollower.h"
+#include "ui/TopPanelMirror.h"
 #include "ui/UILayout.h"
 #include "ui/UIManager.h"
 #include "ui/UIScreenRegistry.h"
@@ -66,6 +68,12 @@ void BuildTopPanel(Transform* root, MainCanvasParts& parts) {
     booster->countBadge = badge;
     booster->countText = countText;
     parts.hintButton = booster;
+
+    // Both buttons go where the player's hand wants them (mirrored for a left-handed player).
+    auto* mirror = top->AddComponent<TopPanelMirror>();
+    mirror->settingsButtonRT = L::RT(gear);
+    mirror->hintButtonRT = L::RT(hint);
+    mirror->inset = 24;
 }
 
 void BuildBottomPanel(Transform* root, MainCanvasParts& parts) {
@@ -111,6 +119,7 @@ MainCanvasParts UIScreenBuilder::BuildMainCanvas(Transform* parent) {
     root->AddComponent<CanvasAspectMatch>();
     parts.mainCanvas = root->AddComponent<MainCanvas>();
     parts.backRouter = root->AddComponent<BackActionRouter>();
+    root->AddComponent<ThemeFollower>();
     Transform* t = root->GetTransform();
 
     // The level picture's place: between the panels (the level scene itself is drawn by the world camera).
@@ -161,6 +170,7 @@ GamePrestartScreen* UIScreenBuilder::BuildPrestartScreen(const std::string& scen
     canvas->sortingOrder = 100;
     root->AddComponent<CanvasAspectMatch>();
     auto* group = root->AddComponent<engine::CanvasGroup>();
+    root->AddComponent<ThemeFollower>();
     Transform* t = root->GetTransform();
 
     Image* back = L::Solid(L::Stretch(t, "Background"), S::Background(), true);

@@ -12,6 +12,7 @@
 #include "engine/time/Clock.h"
 #include "game/state/LevelSettings.h"
 #include "game/state/Routiner.h"
+#include "sdk/locale/PlatformBridge.h"
 
 namespace brenlow::game {
 
@@ -23,6 +24,8 @@ namespace {
 constexpr const char* kSoundsOn = "brenlow_sounds_on";
 constexpr const char* kMusicOn = "brenlow_music_on";
 constexpr const char* kVibroOn = "brenlow_vibro_on";
+constexpr const char* kLeftHanded = "brenlow_left_handed";
+constexpr const char* kDarkTheme = "brenlow_dark_theme";
 constexpr const char* kSessionsCounter = "brenlow_sessions_counter";
 constexpr const char* kPlayedLevelsCount = "savedata_played_levels_count";
 constexpr const char* kColdLaunchDate = "savedata_cold_launch_date";
@@ -39,7 +42,7 @@ constexpr const char* kCohortGroups = "brenlow_vellit2_cohortmain_availablegroup
 struct State {
     engine::DateTime s_ColdLaunchDate = engine::DateTime::UtcNow();
     bool inited = false;
-    int musicEnabled = -1, soundsEnabled = -1, vibroEnabled = -1;
+    int musicEnabled = -1, soundsEnabled = -1, vibroEnabled = -1, leftHanded = -1, darkTheme = -1;
     int s_instalSession = -1;
     std::unordered_map<std::string, int> sSceneName_Level_Dict;
     bool firstUseDone = false;
@@ -193,6 +196,24 @@ void GlobalGameData::SetSoundsEnabled(bool value) {
 bool GlobalGameData::VibroEnabled() { return ReadSwitch(S().vibroEnabled, kVibroOn, 1); }
 void GlobalGameData::SetVibroEnabled(bool value) {
     WriteSwitch(S().vibroEnabled, kVibroOn, value);
+    OnSettingsChangedEvent.Invoke();
+}
+bool GlobalGameData::LeftHanded() { return ReadSwitch(S().leftHanded, kLeftHanded, 0); }
+void GlobalGameData::SetLeftHanded(bool value) {
+    WriteSwitch(S().leftHanded, kLeftHanded, value);
+    OnSettingsChangedEvent.Invoke();
+}
+bool GlobalGameData::DarkTheme() {
+    State& s = S();
+    if (s.darkTheme == -1 && !PlayerPrefs::HasKey(kDarkTheme)) {
+        // Not chosen yet: the platform's preference, asked once.
+        const sdk::BridgeResult<bool> system = sdk::PlatformBridge::Current().PrefersDarkTheme();
+        s.darkTheme = system.IsOk() && *system.Value ? 1 : 0;
+    }
+    return ReadSwitch(s.darkTheme, kDarkTheme, 0);
+}
+void GlobalGameData::SetDarkTheme(bool value) {
+    WriteSwitch(S().darkTheme, kDarkTheme, value);
     OnSettingsChangedEvent.Invoke();
 }
 

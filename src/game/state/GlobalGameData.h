@@ -37,7 +37,7 @@ public:
     static int LevelsPerSessionFinished;
 
     // --- events ---
-    /// A sound, music or vibration switch was set (even to the same value).
+    /// A sound, music, vibration, hand or theme switch was set (even to the same value).
     static engine::OwnedEvent<GlobalGameData> OnSettingsChangedEvent;
     /// The hint count changed; argument: the new count.
     static engine::OwnedEvent<GlobalGameData, int> OnBoosterHintCountChangedEvent;
@@ -61,6 +61,15 @@ public:
     static bool VibroEnabled();
     /// Sets the vibration switch, saves and raises OnSettingsChangedEvent.
     static void SetVibroEnabled(bool value);
+    /// Left-handed switch: the top panel is mirrored (the hint button on the left). Off until set.
+    static bool LeftHanded();
+    /// Sets the left-handed switch, saves and raises OnSettingsChangedEvent.
+    static void SetLeftHanded(bool value);
+    /// Dark theme switch. Until the player sets it, it follows the platform's preference when the
+    /// platform reports one (read once per process), and is off otherwise.
+    static bool DarkTheme();
+    /// Sets the dark theme switch, saves and raises OnSettingsChangedEvent.
+    static void SetDarkTheme(bool value);
 
     // --- counters and dates ---
     /// Sessions counted so far.

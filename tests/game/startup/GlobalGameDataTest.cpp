@@ -1,9 +1,15 @@
 #include "game/state/GlobalGameData.h"
 
+#include <algorithm>
+#include <memory>
+#include <optional>
+
 #include "StartupFixture.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/time/Clock.h"
 #include "game/state/LevelSettings.h"
+#include "sdk/locale/PlatformBridge.h"
+#include "sdk/locale/RecordingPlatformBridge.h"
 
 namespace {
 
@@ -145,6 +151,52 @@ TEST_F(GlobalGameDataTest, SwitchesSaveAndAnnounceEvenTheSameValue) {
     EXPECT_EQ(raised, 2);
     EXPECT_EQ(PlayerPrefs::GetInt("brenlow_vibro_on", -1), 1);
     EXPECT_EQ(PlayerPrefs::GetInt("brenlow_music_on", -1), 1);
+}
+
+// The hand and theme switches are stored like the others; until the player sets the theme it follows
+// the device's preference, asked once, and is off when the device states none.
+TEST_F(GlobalGameDataTest, HandAndThemeSwitchesAreStoredAndTheThemeFollowsTheDeviceUntilSet) {
+    WriteConfig(kBaseConfig);
+    struct Case {
+        std::optional<bool> device;
+        std::optional<int> stored;
+        bool dark;
+    };
+    const Case cases[] = {
+        {std::nullopt, std::nullopt, false}, {true, std::nullopt, true}, {false, std::nullopt, false},
+        {true, 0, false},                    {false, 1, true},           {std::nullopt, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "device " << (c.device ? int(*c.device) : -1) << " stored "
+                                          << (c.stored ? *c.stored : -1));
+        GlobalGameData::ResetState();
+        PlayerPrefs::DeleteKey("brenlow_dark_theme");
+        if (c.stored) PlayerPrefs::SetInt("brenlow_dark_theme", *c.stored);
+        auto bridge = std::make_shared<sdk::RecordingPlatformBridge>();
+        bridge->DarkTheme = c.device;
+        sdk::PlatformBridge::Set(bridge);
+        EXPECT_EQ(GlobalGameData::DarkTheme(), c.dark);
+        EXPECT_EQ(GlobalGameData::DarkTheme(), c.dark);
+        const auto asked = std::count(bridge->Calls.begin(), bridge->Calls.end(), "PrefersDarkTheme");
+        EXPECT_EQ(asked, c.stored ? 0 : 1) << "the device is asked once, and only while the player has not chosen";
+    }
+
+    GlobalGameData::ResetState();
+    EXPECT_FALSE(GlobalGameData::LeftHanded());
+    int raised = 0;
+    GlobalGameData::OnSettingsChangedEvent.Add(&raised, [&raised] { ++raised; });
+    GlobalGameData::SetLeftHanded(true);
+    GlobalGameData::SetDarkTheme(false);
+    GlobalGameData::OnSettingsChangedEvent.Remove(&raised);
+    EXPECT_EQ(raised, 2);
+    EXPECT_TRUE(GlobalGameData::LeftHanded());
+    EXPECT_FALSE(GlobalGameData::DarkTheme());
+    EXPECT_EQ(PlayerPrefs::GetInt("brenlow_left_handed", -1), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("brenlow_dark_theme", -1), 0);
+    // A later process reads them back from the store.
+    GlobalGameData::ResetState();
+    EXPECT_TRUE(GlobalGameData::LeftHanded());
+    EXPECT_FALSE(GlobalGameData::DarkTheme());
 }
 
 TEST_F(GlobalGameDataTest, LoopNumberWithMaxLoopLevel100) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 
 #include "sdk/locale/DesktopPlatformBridge.h"
@@ -73,6 +74,28 @@ TEST(DesktopPlatformBridgeTest, AnUnreadableLocaleFailsAndNoPackageIsInstalled) 
     const auto package = bridge.GetPackageInfo("com.example.other", 0);
     ASSERT_TRUE(package.IsOk());
     EXPECT_FALSE(package.Value->has_value());
+}
+
+// The desktop's theme as GTK_THEME names it: dark when the name or its variant says so, no preference
+// when it is not set.
+TEST(DesktopPlatformBridgeTest, ThePreferredThemeIsWhatGtkThemeNames) {
+    struct Case {
+        const char* theme;  // null: unset
+        std::optional<bool> dark;
+    };
+    const Case cases[] = {
+        {"Adwaita:dark", true}, {"Adwaita-dark", true}, {"Yaru-DARK", true}, {"Adwaita", false},
+        {"HighContrast", false}, {"", std::nullopt}, {nullptr, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.theme ? c.theme : "(unset)");
+        sdk::DesktopPlatformBridge bridge([&c](const char* name) -> const char* {
+            return std::string(name) == "GTK_THEME" ? c.theme : nullptr;
+        });
+        const sdk::BridgeResult<bool> answer = bridge.PrefersDarkTheme();
+        EXPECT_EQ(answer.Value, c.dark);
+        EXPECT_EQ(answer.IsOk(), c.dark.has_value());
+    }
 }
 
 }  // namespace
