@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "game/GameItem.h"
+#include "game/GamePlayController.h"
 #include "game/GameSceneManager.h"
 #include "game/state/GlobalGameData.h"
 #include "ui/MusicController.h"
@@ -140,6 +141,9 @@ GameSceneManager* GameHooks::CurrentScene() {
 bool GameHooks::LevelAcceptsStrokes() {
     const GameSceneManager* scene = CurrentScene();
     if (!scene || !scene->CanInput()) return false;
+    for (const brenlow::game::GamePlayController* play : engine::FindObjectsOfType<brenlow::game::GamePlayController>()) {
+        if (!play->IsPlaying()) return false;
+    }
     // As a player sees it: a press where the route begins reaches the drawing area (no curtain,
     // popup or panel in front of it).
     const std::vector<Vector2> route = SolveStroke();

@@ -20,7 +20,9 @@ public:
     static void Fill(ScenarioHooks& hooks);
     /// The level scene being played: the one taking strokes, else the last one set up; null without one.
     static brenlow::game::GameSceneManager* CurrentScene();
-    /// True while the current level scene exists and takes strokes.
+    /// True while the current level scene exists and takes strokes, and the play controller (when the
+    /// game has one) plays its level: a scene set up for a level that has not been started yet (the
+    /// curtain still lifting) does not count.
     static bool LevelAcceptsStrokes();
     /// Screen points (pixels, bottom-left) of the current scene's hint route in order; empty without a scene.
     static std::vector<engine::Vector2> SolveStroke();

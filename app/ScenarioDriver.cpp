@@ -58,6 +58,7 @@ double ScenarioDriver::Now() const { return mState.secondsBefore + Time::Realtim
 void ScenarioDriver::RecordEvent(const std::string& sink, const std::string& call, const std::string& name,
                                  const std::string& paramsJson) {
     if (mCollecting) mDelivered.push_back({sink, call, name});
+    if (call == "event" && name == "level_start" && mHooks.currentLevel) mStartedLevel = mHooks.currentLevel();
     if (!mEvents) return;
     nlohmann::ordered_json line{{"t", std::round(Now() * 1000.0) / 1000.0}, {"run", mState.run}, {"sink", sink}, {"call", call}, {"name", name}};
     auto params = nlohmann::ordered_json::parse(paramsJson.empty() ? "{}" : paramsJson, nullptr, false);

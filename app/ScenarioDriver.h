@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,11 @@ public:
     const ScenarioHooks& Hooks() const { return mHooks; }
 
     /// One line of events.jsonl for a call an SDK stand-in delivered (every sink reports through this).
+    /// An analytics event "level_start" also marks the game's current level as started.
     void RecordEvent(const std::string& sink, const std::string& call, const std::string& name, const std::string& paramsJson);
+    /// The level the game was at when this process last delivered an analytics event "level_start";
+    /// none before the first (a level has really started only once its start event is sent).
+    std::optional<int> StartedLevel() const { return mStartedLevel; }
 
     /// Runs one frame of 1/60 s.
     void Frame();
@@ -97,6 +102,7 @@ private:
     std::vector<std::string> mLogLines;  // log lines since the last until-log began
     std::uint64_t mLogListener = 0;
     bool mCollecting = false;  // only a running until-event / until-log keeps what arrives (long runs stay small)
+    std::optional<int> mStartedLevel;
 };
 
 }  // namespace quarrow

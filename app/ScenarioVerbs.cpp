@@ -76,9 +76,15 @@ std::vector<ScenarioVerb> BuildTable() {
             "until-level", [](D& d, S& why, int level, const std::optional<double>& limit) {
                 if (!ReportsLevel(d, why)) return false;
                 const ScenarioHooks& h = d.Hooks();
-                if (d.RunUntil([&] { return h.currentLevel() == level && h.levelAcceptsStrokes(); }, LimitOr(limit))) return true;
-                why = "level " + std::to_string(level) + " did not accept strokes within " + ScenarioDriver::SecondsText(LimitOr(limit)) +
-                      " (the level is " + std::to_string(h.currentLevel()) + ")";
+                // The level has really started once it takes strokes and its start event has been sent.
+                auto takesStrokes = [&] { return h.currentLevel() == level && h.levelAcceptsStrokes(); };
+                if (d.RunUntil([&] { return takesStrokes() && d.StartedLevel() == level; }, LimitOr(limit))) return true;
+                const std::string within = " within " + ScenarioDriver::SecondsText(LimitOr(limit));
+                if (takesStrokes())
+                    why = "level " + std::to_string(level) + " takes strokes, but its level_start was not sent" + within;
+                else
+                    why = "level " + std::to_string(level) + " did not accept strokes" + within + " (the level is " +
+                          std::to_string(h.currentLevel()) + ")";
                 return false;
             }),
         ScenarioVerb::Make<A::Name, A::Optional<A::Limit>>(

@@ -223,6 +223,55 @@ TEST_F(ScenarioDriverTest, ATapOnAPopupButtonWhileItsWindowPopsInReachesIt) {
     EXPECT_FALSE(popup->GetGameObject()->ActiveSelf());
 }
 
+// until-level holds once the level takes strokes and this process has sent its level_start (while the
+// game was at that level); other calls, another level's start or a level without strokes do not do.
+TEST_F(ScenarioDriverTest, UntilLevelHoldsOnlyOnceTheLevelTakesStrokesAndItsStartIsSent) {
+    int level = 2;
+    bool strokes = true;
+    auto useGame = [&] {
+        quarrow::ScenarioHooks hooks;
+        hooks.currentLevel = [&level] { return level; };
+        hooks.levelAcceptsStrokes = [&strokes] { return strokes; };
+        driver.reset();
+        driver = std::make_unique<ScenarioDriver>(backend, outDir.string(), hooks, ScenarioDriver::RunState{});
+    };
+    useGame();
+    ScenarioDriver* d = driver.get();
+    auto* at = GameObject::Create("Deliver")->AddComponent<AtFrame>();
+    at->frame = Time::FrameCount() + 20;
+    at->action = [d] { d->RecordEvent("appmetrica", "event", "level_start", "{\"level_number\":2}"); };
+    const std::int64_t before = Time::FrameCount();
+    EXPECT_EQ(Run("until-level 2 5\n"), "");
+    EXPECT_EQ(Time::FrameCount() - before, 20) << "the wait ends in the frame that sends the start";
+    EXPECT_EQ(driver->StartedLevel(), 2);
+
+    struct Case {
+        const char* what;
+        std::vector<std::array<const char*, 3>> delivered;  // sink, call, name, delivered at level `startedAt`
+        int startedAt;
+        bool takesStrokes;
+        const char* error;
+    };
+    const char* notSent = "script line 1: level 2 takes strokes, but its level_start was not sent within 0.5 s";
+    const std::vector<Case> cases = {
+        {"nothing sent", {}, 2, true, notSent},
+        {"the start of the level before", {{"appmetrica", "event", "level_start"}}, 1, true, notSent},
+        {"other calls", {{"appmetrica", "event", "level_finish"}, {"mediation", "level_start", "level_start"}}, 2, true, notSent},
+        {"sent, but no strokes", {{"appmetrica", "event", "level_start"}}, 2, false,
+         "script line 1: level 2 did not accept strokes within 0.5 s (the level is 2)"},
+        {"sent at this level", {{"appmetrica", "event", "level_start"}}, 2, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        useGame();
+        level = c.startedAt;
+        for (const auto& call : c.delivered) driver->RecordEvent(call[0], call[1], call[2], "{}");
+        level = 2;
+        strokes = c.takesStrokes;
+        EXPECT_EQ(Run("until-level 2 0.5\n"), c.error);
+    }
+}
+
 TEST_F(ScenarioDriverTest, ExpectCountCountsActiveWorldAndUIObjects) {
     GameObject::Create("HintPoint");
     GameObject* parent = GameObject::Create("Markers");

@@ -148,6 +148,23 @@ TEST(GameScenarios, FreshInstallPlaysThreeLevelsThenResumesAtLevelFourWithItsHin
     EXPECT_EQ(startedAfterRestart, std::vector<int>{4}) << "the process after the restart reports as run 1 and starts level 4";
 }
 
+// until-level holds once the level has really started: its level_start is sent before the wait ends,
+// also in the process after a restart (the script ends right there, so whatever the game sends later
+// never reaches events.jsonl).
+TEST(GameScenarios, UntilLevelHoldsOnlyOnceTheLevelStartIsSentAlsoAfterARestart) {
+    GameInstall game;
+    ASSERT_TRUE(game.Ready());
+    const Outcome o = game.RunScript("until-level 1 60\nsolve\nuntil-visible NextButton 30\ntap NextButton\nuntil-level 2 60\n"
+                                     "restart\nuntil-level 2 60\n");
+    ASSERT_EQ(o.status, 0) << Describe(o);
+    std::vector<std::pair<int, int>> started;  // run, level
+    for (const json& e : game.Events()) {
+        if (e.value("call", "") == "event" && e.value("name", "") == "level_start")
+            started.emplace_back(e["run"].get<int>(), e["params"].value("level_number", 0));
+    }
+    EXPECT_EQ(started, (std::vector<std::pair<int, int>>{{0, 1}, {0, 2}, {1, 2}}));
+}
+
 // Losing focus in the middle of a level stores a late level_finish; it is sent by the next process.
 TEST(GameScenarios, FocusLossMidLevelDeliversTheLateLevelFinishAfterRestart) {
     GameInstall game;
