@@ -1,5 +1,8 @@
 #include "services/InternetChecker.h"
 
+#include <chrono>
+#include <utility>
+
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -63,6 +66,14 @@ protected:
         auto* booster = go->AddComponent<brenlow::ui::BoosterHintBtn>();
         booster->btn = engine::Ref<engine::Button>(go->AddComponent<engine::Button>());
         return booster;
+    }
+    // Runs frames that take no simulated time (loopback still proceeds in real time) until `done`
+    // holds or `realLimit` passes; true if it held.
+    bool RunWithTimeStill(const std::function<bool()>& done, std::chrono::milliseconds realLimit = std::chrono::seconds(20)) {
+        const double frame = std::exchange(mFrame, 0.0);
+        const bool held = RunUntil(done, realLimit);
+        mFrame = frame;
+        return held;
     }
     bool PanelShown(InternetChecker* c) const { return c->checkConnectionPanel.Get()->GetGameObject()->ActiveSelf(); }
     std::size_t ChecksWith(bool result) const {
@@ -219,26 +230,37 @@ TEST_F(InternetCheckerTest, PanelSpacingAndWarningText) {
     EXPECT_EQ(checker->checkConnectionPanelText.Get()->text, "Watch a video later");
 }
 
+// While the simulated clock stands still the cycle's next probe (kProbeInterval away) can never come,
+// so every check that arrives then was started by the immediate call, however long loopback takes.
 TEST_F(InternetCheckerTest, ImmediateCheckStartsANewProbeAtOnce) {
     MakeChecker();
     ASSERT_TRUE(RunUntil([&] { return mChecks.size() == 1; }));
     engine::WebRequestManager::SetNetworkEnabled(false);
     const double at = engine::Time::RealtimeSinceStartup();
     InternetChecker::CheckInternetConnectionImmediate();
-    ASSERT_TRUE(RunUntil([&] { return mChecks.size() == 2; }));
+    ASSERT_TRUE(RunWithTimeStill([&] { return mChecks.size() == 2; }));
     EXPECT_FALSE(mChecks.back().result);
-    EXPECT_LT(mChecks.back().at - at, 0.5);
-    // Asked again from inside the result's own event: one new probe follows at once.
+    EXPECT_EQ(mChecks.back().at, at);
+    // Asked again from inside the result's own event: one new probe follows at once, however long the
+    // probes' answers take in real time (here 80 ms each).
+    mServer->SetFault("/echo", quarrow::test::Fault::Delayed(80));
     engine::WebRequestManager::SetNetworkEnabled(true);
     int asked = 0;
     InternetChecker::OnInternetConnectionCheckedEvent.Add(&asked, [&asked](bool) {
         if (asked++ == 0) InternetChecker::CheckInternetConnectionImmediate();
     });
     InternetChecker::CheckInternetConnectionImmediate();
-    ASSERT_TRUE(RunUntil([&] { return mChecks.size() == 4; }));
+    ASSERT_TRUE(RunWithTimeStill([&] { return mChecks.size() == 4; }));
     InternetChecker::OnInternetConnectionCheckedEvent.Remove(&asked);
-    EXPECT_LT(mChecks[3].at - mChecks[2].at, 0.5);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(mChecks[2].at, at);
+    EXPECT_EQ(mChecks[3].at, at);
+    EXPECT_TRUE(mChecks[2].result);
     EXPECT_TRUE(mChecks[3].result);
+    EXPECT_EQ(mServer->RequestCount("/echo"), 3) << "the first probe and the two asked for; none while offline";
+    // No third probe follows until the cycle's interval has passed.
+    RunWithTimeStill([&] { return mChecks.size() > 4; }, std::chrono::milliseconds(200));
+    EXPECT_EQ(mChecks.size(), 4u);
 }
 
 TEST_F(InternetCheckerTest, DeactivationPausesTheCycleUntilReactivated) {

@@ -36,8 +36,17 @@ public:
     }
 };
 
+// The test's clock: frames of 1/64 s, a length the simulated clock adds up exactly, so a wait of S
+// seconds ends in the first frame at or past S and each expectation below can say how late a wait may
+// end (never early, at most a frame) instead of leaning on how sums of 1/60 s happen to round.
+constexpr double kStep = 1.0 / 64;
+
 class ServicesInitOrderManagerTest : public startup_test::StartupFixture {
 protected:
+    static void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) engine::FrameLoop::RunFrame(kStep);
+    }
+    static void StepFor(double seconds) { Step(static_cast<int>(std::ceil(seconds / kStep))); }
     TestService* AddService(const std::string& name, double seconds) {
         auto* s = engine::GameObject::Create(name)->AddComponent<TestService>();
         s->seconds = seconds;
@@ -53,7 +62,7 @@ protected:
     double RunToCompletion(ServicesInitOrderManager* m, double limit = 10) {
         const double start = engine::Time::RealtimeSinceStartup();
         m->InitServices([this](float c, float n) { progress.emplace_back(c, n); }, [this] { ++completions; });
-        while (completions == 0 && engine::Time::RealtimeSinceStartup() - start < limit) engine::FrameLoop::RunFrames(1);
+        while (completions == 0 && engine::Time::RealtimeSinceStartup() - start < limit) Step();
         return engine::Time::RealtimeSinceStartup() - start;
     }
     std::vector<std::pair<float, float>> progress;
@@ -65,7 +74,7 @@ TEST_F(ServicesInitOrderManagerTest, ThreeInstantServicesReportOrderedProgressAn
     auto* b = AddService("B", 0);
     auto* c = AddService("C", 0);
     auto* m = MakeManager({a, b, c});
-    engine::FrameLoop::RunFrames(1);
+    Step();
     const double took = RunToCompletion(m);
     EXPECT_EQ(completions, 1);
     const std::vector<std::pair<float, float>> expected = {{0.f, 1.f / 3}, {1.f / 3, 2.f / 3}, {2.f / 3, 1.f}, {1.f, 1.f}};
@@ -74,11 +83,15 @@ TEST_F(ServicesInitOrderManagerTest, ThreeInstantServicesReportOrderedProgressAn
         EXPECT_FLOAT_EQ(progress[i].first, expected[i].first) << i;
         EXPECT_FLOAT_EQ(progress[i].second, expected[i].second) << i;
     }
-    EXPECT_NEAR(took, 0.9, 0.06);
+    // 0.3 s before the first, 0.2 s after each: four waits, each at most a frame late.
+    EXPECT_GE(took, 0.9);
+    EXPECT_LE(took, 0.9 + 4 * kStep);
     EXPECT_LT(a->startedAt, b->startedAt);
     EXPECT_LT(b->startedAt, c->startedAt);
+    EXPECT_GE(c->startedAt - b->startedAt, 0.2);
+    EXPECT_LE(c->startedAt - b->startedAt, 0.2 + kStep);
     EXPECT_EQ(CountLines("[ServicesInitializer] service: B; init secs: "), 1);
-    for (int i = 0; i < 120; ++i) engine::FrameLoop::RunFrames(1);
+    Step(128);
     EXPECT_EQ(completions, 1);  // exactly once
 }
 
@@ -86,16 +99,19 @@ TEST_F(ServicesInitOrderManagerTest, AServiceThatNeverCompletesCostsAboutThreeSe
     auto* stuck = AddService("Stuck", -1);
     auto* next = AddService("Next", 0);
     auto* m = MakeManager({stuck, next});
-    engine::FrameLoop::RunFrames(1);
+    Step();
     const double took = RunToCompletion(m);
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(CountLines("[ServicesInitializer] service: Stuck; init timout!"), 1);
     EXPECT_EQ(next->calls, 1);
-    EXPECT_NEAR(next->startedAt - stuck->startedAt, 3.0 + 0.2, 0.06);
-    EXPECT_NEAR(took, 0.3 + 3.0 + 0.2 + 0.2, 0.08);
+    // The timeout ends the wait in the first frame past 3 s, then the 0.2 s pause.
+    EXPECT_GT(next->startedAt - stuck->startedAt, 3.0 + 0.2);
+    EXPECT_LE(next->startedAt - stuck->startedAt, 3.0 + 0.2 + 2 * kStep);
+    EXPECT_GT(took, 0.3 + 3.0 + 0.2 + 0.2);
+    EXPECT_LE(took, 0.3 + 3.0 + 0.2 + 0.2 + 4 * kStep);
     // Its late completion changes nothing.
     stuck->never.SetResult();
-    engine::FrameLoop::RunFrames(3);
+    Step(3);
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(progress.size(), 3u);
 }
@@ -105,10 +121,12 @@ TEST_F(ServicesInitOrderManagerTest, SlowAndFailingServicesCountAsDone) {
     auto* failing = AddService("Failing", 0);
     failing->fail = true;
     auto* m = MakeManager({slow, failing});
-    engine::FrameLoop::RunFrames(1);
+    Step();
     const double took = RunToCompletion(m);
     EXPECT_EQ(completions, 1);
-    EXPECT_NEAR(took, 0.3 + 1.0 + 0.2 + 0.2, 0.08);
+    // The slow service's own second and its completion, seen at most a frame after it, among the waits.
+    EXPECT_GE(took, 0.3 + 1.0 + 0.2 + 0.2);
+    EXPECT_LE(took, 0.3 + 1.0 + 0.2 + 0.2 + 5 * kStep);
     EXPECT_EQ(CountLines("init timout!"), 0);
     EXPECT_EQ(CountLines("[ServicesInitializer] service: Failing; init secs: "), 1);
 }
@@ -118,7 +136,7 @@ TEST_F(ServicesInitOrderManagerTest, ImmediateGroupStartsInTheFirstFrameAndIsCan
     auto* ordered = AddService("Ordered", 0);
     auto* m = MakeManager({ordered}, {early});
     EXPECT_EQ(early->calls, 0);
-    engine::FrameLoop::RunFrames(1);
+    Step();
     EXPECT_EQ(early->calls, 1);
     EXPECT_FALSE(early->token.IsCancellationRequested());
     engine::DestroyImmediate(m->GetGameObject());
@@ -130,23 +148,23 @@ TEST_F(ServicesInitOrderManagerTest, DestroyWhileTheChainRunsCompletesAndStartsN
     auto* stuck = AddService("Stuck", -1);
     auto* never = AddService("Never", 0);
     auto* m = MakeManager({stuck, never});
-    engine::FrameLoop::RunFrames(1);
+    Step();
     m->InitServices([this](float c, float n) { progress.emplace_back(c, n); }, [this] { ++completions; });
-    engine::FrameLoop::RunSeconds(1.0);
+    StepFor(1.0);
     ASSERT_EQ(stuck->calls, 1);
     engine::Destroy(m->GetGameObject());
-    engine::FrameLoop::RunFrames(3);
+    Step(3);
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(never->calls, 0);
     EXPECT_TRUE(stuck->token.IsCancellationRequested());
-    engine::FrameLoop::RunSeconds(4.0);
+    StepFor(4.0);
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(never->calls, 0);
 }
 
 TEST_F(ServicesInitOrderManagerTest, EmptyOrderedGroupReportsDoneAndCompletes) {
     auto* m = MakeManager({});
-    engine::FrameLoop::RunFrames(1);
+    Step();
     RunToCompletion(m);
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(progress, (std::vector<std::pair<float, float>>{{1.f, 1.f}}));
