@@ -6,6 +6,9 @@
 #include "engine/io/Files.h"
 #include "engine/json/JsonRecord.h"
 #include "engine/modules/EngineModules.h"
+#include "sdk/appsflyer/AppsFlyerSettings.h"
+#include "sdk/facebook/FacebookSettings.h"
+#include "sdk/firebase/FirebaseSettings.h"
 #include "sdk/mediation/MediationSettings.h"
 
 namespace sdk {
@@ -38,6 +41,9 @@ Section SectionOf(std::string name) {
 const std::vector<Section>& Sections() {
     static const std::vector<Section> sections = {
         SectionOf<MediationSettings>("mediation"),
+        SectionOf<AppsFlyerSettings>("appsflyer"),
+        SectionOf<FacebookSettings>("facebook"),
+        SectionOf<FirebaseSettings>("firebase"),
     };
     return sections;
 }
