@@ -32,6 +32,9 @@
 #include "scenes/GameBoot.h"
 #include "sdk/appmetrica/DesktopAppMetrica.h"
 #include "sdk/appmetrica/ParamJson.h"
+#include "sdk/appsflyer/DesktopAppsFlyer.h"
+#include "sdk/facebook/DesktopFacebookSdk.h"
+#include "sdk/firebase/DesktopFirebase.h"
 #include "sdk/vibration/DesktopVibration.h"
 #include "sdk/mediation/DesktopMediationSdk.h"
 #include "sdk/settings/SdkSettings.h"
@@ -211,6 +214,15 @@ int main(int argc, char** argv) {
         sdk::DesktopMediationSdk::SetObserver([&driver](const std::string& call, const engine::ParamMap& params) {
             driver.RecordEvent("mediation", call, call, sdk::ParamJson::ToJson(params));
         });
+        sdk::DesktopAppsFlyer::SetObserver([&driver](const sdk::ServiceRecord& r) {
+            driver.RecordEvent("appsflyer", r.Call, r.Name, sdk::ParamJson::ToJson(r.Params));
+        });
+        sdk::DesktopFacebookSdk::SetObserver([&driver](const sdk::ServiceRecord& r) {
+            driver.RecordEvent("facebook", r.Call, r.Name, sdk::ParamJson::ToJson(r.Params));
+        });
+        sdk::DesktopFirebase::SetObserver([&driver](const sdk::ServiceRecord& r) {
+            driver.RecordEvent("firebase", r.Call, r.Name, sdk::ParamJson::ToJson(r.Params));
+        });
         if (script) {
             driver.SetRestarter([&args](const quarrow::ScenarioDriver::RunState& next) { Restart(args, next); });
             status = driver.Run(*script, error);
@@ -226,6 +238,9 @@ int main(int argc, char** argv) {
         sdk::DesktopAppMetrica::SetObserver({});
         sdk::DesktopVibration::SetObserver({});
         sdk::DesktopMediationSdk::SetObserver({});
+        sdk::DesktopAppsFlyer::SetObserver({});
+        sdk::DesktopFacebookSdk::SetObserver({});
+        sdk::DesktopFirebase::SetObserver({});
     } else {
         const std::int64_t frames = options->frames >= 0 ? options->frames : (options->seconds >= 0 ? -1 : 600);
         if (frames >= 0) {

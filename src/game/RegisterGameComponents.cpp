@@ -7,6 +7,12 @@
 #include "ads/ApplovinMaxAdInterstitial.h"
 #include "ads/ApplovinMaxAdRewarded.h"
 #include "ads/ApplovinMaxAdsProvider.h"
+#include "analytics/AppsflyerController.h"
+#include "analytics/FBSDKInitializer.h"
+#include "analytics/adstargeting/AdsTargetingAnalyticsManager.h"
+#include "analytics/adstargeting/FacebookAnalyticsProvider.h"
+#include "analytics/adstargeting/FirebaseAnalyticsManager.h"
+#include "analytics/adstargeting/custom/CustomEventsHandlerManager.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
@@ -33,6 +39,7 @@
 #include "game/TutorialGameUI.h"
 #include "game/gameplay/TutorialGameLevel.h"
 #include "services/DLCLoader.h"
+#include "services/FirebaseInitializer.h"
 #include "services/ATTManager.h"
 #include "services/GDPRManager.h"
 #include "services/initordermanager/ServicesInitOrderManager.h"
@@ -112,6 +119,14 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<ads::ApplovinMaxAdRewarded>("ApplovinMaxAdRewarded");
     ComponentRegistry::Register<ads::ApplovinMaxAdBanner>("ApplovinMaxAdBanner");
     ComponentRegistry::Register<services::ATTManager>("ATTManager");
+    ComponentRegistry::Register<analytics::AppsflyerController>("AppsflyerController");
+    ComponentRegistry::Register<analytics::FBSDKInitializer>("FBSDKInitializer");
+    ComponentRegistry::Register<services::FirebaseInitializer>("FirebaseInitializer");
+    using namespace analytics::adstargeting;
+    ComponentRegistry::Register<AdsTargetingAnalyticsManager>("AdsTargetingAnalyticsManager");
+    ComponentRegistry::Register<FacebookAnalyticsProvider>("FacebookAnalyticsProvider");
+    ComponentRegistry::Register<FirebaseAnalyticsManager>("FirebaseAnalyticsManager");
+    ComponentRegistry::Register<custom::CustomEventsHandlerManager>("CustomEventsHandlerManager");
 }
 
 }  // namespace brenlow::game

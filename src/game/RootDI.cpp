@@ -1,5 +1,7 @@
 #include "game/RootDI.h"
 
+#include "ads/AdsManager.h"
+#include "analytics/adstargeting/custom/CustomEventsHandlerManager.h"
 #include "analytics/gameevents/GameEventsAnalyticsManager.h"
 #include "analytics/gameevents/YandexAppMetrciaManager.h"
 #include "engine/log/Log.h"
@@ -43,6 +45,15 @@ void RootDI::Awake() {
         play->SetupDI(dlcLoader);
     } else {
         engine::Log::Error("[RootDI] no GamePlayController under the root");
+    }
+
+    // The milestone events learn of watched ads from the ad manager.
+    if (auto* milestones = root->GetComponentInChildren<analytics::adstargeting::custom::CustomEventsHandlerManager>(true)) {
+        auto* adsManager = root->GetComponentInChildren<ads::AdsManager>(true);
+        if (!adsManager) engine::Log::Error("[RootDI] no AdsManager under the root; the day-0 ad milestones are not counted");
+        milestones->SetupDI(adsManager);
+    } else {
+        engine::Log::Error("[RootDI] no CustomEventsHandlerManager under the root");
     }
 
     if (auto* main = root->GetComponentInChildren<MainController>(true)) {

@@ -1,26 +1,39 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "analytics/adstargeting/IAnlyticsProvider.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/ObjectId.h"
+#include "services/initordermanager/IInitOrderService.h"
 
 namespace brenlow::analytics::adstargeting {
 
 /// The single entry point of the ad-targeting events: each class-wide LOG_EVENT_… forwards to every
 /// provider of the registered manager, in list order, and does nothing while no manager is registered.
 /// The ad manager sends the per-view and milestone events here, the mediation provider the revenue.
-class AdsTargetingAnalyticsManager : public engine::Behaviour {
+/// At its turn in the ordered start the manager creates its two providers (Facebook, then Firebase)
+/// as child objects and starts them; what was raised before that is kept and handed to them, in
+/// order, so no early event is lost. A revenue that is negative or not a number is dropped with one
+/// line.
+class AdsTargetingAnalyticsManager : public engine::Behaviour, public services::initordermanager::IInitOrderService {
 public:
+    /// Events kept at most before the providers exist; beyond it the oldest go, with one warning line.
+    static constexpr std::size_t MaxEarlyEvents = 256;
+
     /// The registered manager, or null.
     static AdsTargetingAnalyticsManager* Instance() { return instance; }
 
+    /// Creates and starts the two providers (once); complete at once.
+    engine::Task<void> InitService(engine::CancellationToken token) override;
     /// Appends a provider (a provider that is an engine object is skipped once it is gone).
     void AddProvider(IAnlyticsProvider* provider);
     /// The providers in calling order.
     std::size_t ProvidersCount() const { return providersList.size(); }
+    /// Events kept for the providers still to be created.
+    std::size_t EarlyEvents() const { return mEarlyEvents.size(); }
 
     /// custom_tutorial_end.
     static void LOG_EVENT_TUTORIAL_END();
@@ -54,16 +67,20 @@ protected:
     void OnDestroy() override;
 
 private:
+    using Call = std::function<void(IAnlyticsProvider&)>;
     struct Entry {
         IAnlyticsProvider* provider = nullptr;
         engine::ObjectId object;  // set when the provider is an engine object
         bool isObject = false;
     };
-    template <class F>
-    static void ForEach(F&& call);
+    static void Forward(Call call);
+    void CreateProviders();
 
     static inline AdsTargetingAnalyticsManager* instance = nullptr;
     std::vector<Entry> providersList;
+    bool mProvidersCreated = false;
+    bool mWarnedEarly = false;
+    std::vector<Call> mEarlyEvents;
 };
 
 }  // namespace brenlow::analytics::adstargeting

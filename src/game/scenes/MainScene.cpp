@@ -1,6 +1,10 @@
 #include "game/scenes/MainScene.h"
 
 #include "ads/AdsManager.h"
+#include "analytics/AppsflyerController.h"
+#include "analytics/FBSDKInitializer.h"
+#include "analytics/adstargeting/AdsTargetingAnalyticsManager.h"
+#include "analytics/adstargeting/custom/CustomEventsHandlerManager.h"
 #include "analytics/gameevents/GameEventsAnalyticsManager.h"
 #include "analytics/gameevents/YandexAppMetrciaManager.h"
 #include "analytics/gameevents/YandexAppMetricaLifeCycleModule.h"
@@ -27,6 +31,7 @@
 #include "game/state/BuildSettings.h"
 #include "services/ATTManager.h"
 #include "services/DLCLoader.h"
+#include "services/FirebaseInitializer.h"
 #include "services/GDPRManager.h"
 #include "services/InternetChecker.h"
 #include "services/initordermanager/ServicesInitOrderManager.h"
@@ -73,6 +78,12 @@ void MainScene::Build() {
     GameObject* moduleObject = GameObject::Create("YandexAppMetricaLifeCycleModule", metricaObject->GetTransform());
     auto* module = moduleObject->AddComponent<analytics::gameevents::YandexAppMetricaLifeCycleModule>();
     module->ApiKey = game::BuildSettings::Current().ApiKey;
+    // The partner SDKs, the ad-targeting events and the milestones of new players.
+    auto* appsflyer = child("AppsflyerController")->AddComponent<analytics::AppsflyerController>();
+    auto* facebook = child("FBSDKInitializer")->AddComponent<analytics::FBSDKInitializer>();
+    auto* firebase = child("FirebaseInitializer")->AddComponent<services::FirebaseInitializer>();
+    auto* targeting = child("AdsTargetingAnalyticsManager")->AddComponent<analytics::adstargeting::AdsTargetingAnalyticsManager>();
+    auto* milestones = child("CustomEventsHandlerManager")->AddComponent<analytics::adstargeting::custom::CustomEventsHandlerManager>();
 
     // The loader reaches the need-load popup and the preloader through the interfaces the canvas registered.
     child("DLCLoader")->AddComponent<services::DLCLoader>();
@@ -138,9 +149,11 @@ void MainScene::Build() {
     auto* main = child("MainController")->AddComponent<game::MainController>();
     main->gamePlayController = play;
 
-    // The sink starts before the pipeline that feeds it; the ad manager last, as it reports through both.
+    // The sink starts before the pipeline that feeds it, then the ad manager, which reports through both;
+    // then the three partner SDKs, the ad-targeting events that need two of them and the milestones
+    // that need the other two.
     auto* starter = child("ServicesInitOrderManager")->AddComponent<services::initordermanager::ServicesInitOrderManager>();
-    starter->m_ServicesByOrderList = {metrica, pipeline, adsManager};
+    starter->m_ServicesByOrderList = {metrica, pipeline, adsManager, appsflyer, facebook, firebase, targeting, milestones};
 
     root->SetActive(true);
 

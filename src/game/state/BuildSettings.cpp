@@ -28,6 +28,7 @@ bool AllOf(const std::string& s, Pred pred) {
 bool IsKeyChar(unsigned char c) { return std::isalnum(c) || c == '_' || c == '-'; }
 bool IsHex(unsigned char c) { return std::isxdigit(c) != 0; }
 bool IsAlnum(unsigned char c) { return std::isalnum(c) != 0; }
+bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 bool IsUuid(const std::string& s) {
     if (s.size() != 36) return false;
     for (std::size_t i = 0; i < s.size(); ++i) {
@@ -140,6 +141,8 @@ std::string BuildSettings::Validate() const {
             return "the ad unit ids must be 16 hexadecimal digits each";
     }
     if (DEV_KEY.size() != 22 || !AllOf(DEV_KEY, IsAlnum)) return "DEV_KEY must be 22 letters or digits";
+    if (FACEBOOK_APP_ID.empty() || FACEBOOK_APP_ID.size() > 32 || !AllOf(FACEBOOK_APP_ID, IsDigit))
+        return "FACEBOOK_APP_ID must be 1 to 32 digits";
     if (!IsUuid(ApiKey)) return "ApiKey must be a UUID (8-4-4-4-12 hexadecimal digits)";
     if (!CheckPublishedAddress(privacyPolicyURL).empty() || privacyPolicyURL.back() == '/')
         return "privacyPolicyURL must be an https:// address without a trailing slash";

@@ -5,7 +5,7 @@
 
 namespace brenlow::game {
 
-/// The constants of the build: keys, ad unit ids, the content server's base URL, the probe address
+/// The constants of the build: keys, ad unit ids, application ids, the content server's base URL, the probe address
 /// and the published addresses. Read from the package's settings file ("settings", one JSON object
 /// whose members are named after these fields); the launcher may override members from another
 /// file. The values are secrets or addresses: they are never logged, and errors name members only.
@@ -18,6 +18,7 @@ public:
     std::string ApplovinMaxAdRewarded_AD_UNIT_ID;      ///< rewarded ad unit id
     std::string ApplovinMaxAdBanner_AD_UNIT_ID;        ///< banner ad unit id
     std::string DEV_KEY;                              ///< attribution developer key (22 characters)
+    std::string FACEBOOK_APP_ID;                      ///< the social SDK's application id (digits)
     std::string ApiKey;                               ///< product analytics API key (a UUID)
     std::string privacyPolicyURL;                     ///< privacy-policy site; the page is its "/policy"
     std::string socialAccountName;                    ///< the publisher's social account name
@@ -54,7 +55,7 @@ public:
         v("ApplovinMaxAdInterstitial_AD_UNIT_ID", ApplovinMaxAdInterstitial_AD_UNIT_ID);
         v("ApplovinMaxAdRewarded_AD_UNIT_ID", ApplovinMaxAdRewarded_AD_UNIT_ID);
         v("ApplovinMaxAdBanner_AD_UNIT_ID", ApplovinMaxAdBanner_AD_UNIT_ID);
-        v("DEV_KEY", DEV_KEY), v("ApiKey", ApiKey), v("privacyPolicyURL", privacyPolicyURL);
+        v("DEV_KEY", DEV_KEY), v("FACEBOOK_APP_ID", FACEBOOK_APP_ID), v("ApiKey", ApiKey), v("privacyPolicyURL", privacyPolicyURL);
         v("socialAccountName", socialAccountName), v("socialProfileURL", socialProfileURL);
         v("adsProvider", adsProvider);
     }
