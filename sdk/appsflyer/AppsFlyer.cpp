@@ -1,5 +1,6 @@
 #include "sdk/appsflyer/AppsFlyer.h"
 
+#include "engine/modules/EngineModules.h"
 #include "sdk/appsflyer/DesktopAppsFlyer.h"
 
 namespace sdk {
@@ -21,5 +22,7 @@ IAppsFlyer& AppsFlyer::Current() {
 }
 
 void AppsFlyer::Set(std::shared_ptr<IAppsFlyer> sdk) { Slot() = std::move(sdk); }
+
+[[maybe_unused]] const bool kResetAdded = engine::EngineModules::AddReset([] { Slot().reset(); });
 
 }  // namespace sdk

@@ -5,6 +5,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/log/Log.h"
+#include "engine/modules/EngineModules.h"
 
 namespace sdk {
 
@@ -93,5 +94,7 @@ void DesktopAppsFlyer::SendEvent(const std::string& name, const EventValues& val
     for (const auto& [key, value] : values) params.Set(key, value);
     mLink.Accept("event", name, std::move(params));
 }
+
+[[maybe_unused]] const bool kResetAdded = engine::EngineModules::AddReset([] { ObserverSlot() = {}; });
 
 }  // namespace sdk

@@ -8,6 +8,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/log/Log.h"
+#include "engine/modules/EngineModules.h"
 
 namespace sdk {
 
@@ -128,5 +129,7 @@ void DesktopFacebookSdk::LogPurchase(float amount, const std::string& currency, 
     for (const auto& [key, value] : parameters) params.SetValue(key, value);
     mLink.Accept("purchase", "purchase", std::move(params));
 }
+
+[[maybe_unused]] const bool kResetAdded = engine::EngineModules::AddReset([] { ObserverSlot() = {}; });
 
 }  // namespace sdk

@@ -1,5 +1,6 @@
 #include "sdk/facebook/FacebookSdk.h"
 
+#include "engine/modules/EngineModules.h"
 #include "sdk/facebook/DesktopFacebookSdk.h"
 
 namespace sdk {
@@ -21,5 +22,7 @@ IFacebookSdk& FacebookSdk::Current() {
 }
 
 void FacebookSdk::Set(std::shared_ptr<IFacebookSdk> sdk) { Slot() = std::move(sdk); }
+
+[[maybe_unused]] const bool kResetAdded = engine::EngineModules::AddReset([] { Slot().reset(); });
 
 }  // namespace sdk

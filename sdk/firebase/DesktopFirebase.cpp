@@ -4,6 +4,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/log/Log.h"
+#include "engine/modules/EngineModules.h"
 #include "sdk/firebase/FirebaseAnalyticsNames.h"
 
 namespace sdk {
@@ -102,5 +103,7 @@ void DesktopFirebase::LogEvent(const std::string& name, const std::vector<Fireba
     }
     mLink.Accept("event", name, std::move(params));
 }
+
+[[maybe_unused]] const bool kResetAdded = engine::EngineModules::AddReset([] { ObserverSlot() = {}; });
 
 }  // namespace sdk

@@ -1,5 +1,6 @@
 #include "sdk/firebase/Firebase.h"
 
+#include "engine/modules/EngineModules.h"
 #include "sdk/firebase/DesktopFirebase.h"
 
 namespace sdk {
@@ -21,5 +22,7 @@ IFirebase& Firebase::Current() {
 }
 
 void Firebase::Set(std::shared_ptr<IFirebase> sdk) { Slot() = std::move(sdk); }
+
+[[maybe_unused]] const bool kResetAdded = engine::EngineModules::AddReset([] { Slot().reset(); });
 
 }  // namespace sdk

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
+#include "engine/modules/EngineModules.h"
 #include "game/state/BuildSettings.h"
 #include "game/state/GlobalGameData.h"
 #include "sdk/appsflyer/AppsFlyer.h"
@@ -52,5 +53,7 @@ void AppsflyerController::OnStartResponse(bool started) {
     mInitTasks.SetReady();
     OnInitEvent.Invoke(started);
 }
+
+[[maybe_unused]] const bool kResetAdded = engine::EngineModules::AddReset(&AppsflyerController::ResetState);
 
 }  // namespace brenlow::analytics

@@ -5,6 +5,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/log/Log.h"
+#include "engine/modules/EngineModules.h"
 #include "engine/routines/WaitFrame.h"
 #include "engine/routines/WaitUntil.h"
 #include "engine/time/Time.h"
@@ -122,5 +123,7 @@ engine::Task<void> FBSDKInitializer::InitService(engine::CancellationToken token
     }
     return mInitTasks.Next(token);
 }
+
+[[maybe_unused]] const bool kResetAdded = engine::EngineModules::AddReset(&FBSDKInitializer::ResetState);
 
 }  // namespace brenlow::analytics

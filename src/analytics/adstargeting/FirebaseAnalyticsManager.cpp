@@ -10,6 +10,7 @@
 #include "engine/core/Ref.h"
 #include "engine/json/JsonRecord.h"
 #include "engine/log/Log.h"
+#include "engine/modules/EngineModules.h"
 #include "sdk/firebase/Firebase.h"
 #include "sdk/firebase/FirebaseAnalyticsNames.h"
 #include "services/FirebaseInitializer.h"
@@ -175,5 +176,7 @@ void FirebaseAnalyticsManager::LOG_EVENT_AD_REVENUE(double revenue, const std::s
                               {std::string(Names::ParameterLocation), countryCode},
                           }));
 }
+
+[[maybe_unused]] const bool kResetAdded = engine::EngineModules::AddReset(&FirebaseAnalyticsManager::ClearQueue);
 
 }  // namespace brenlow::analytics::adstargeting

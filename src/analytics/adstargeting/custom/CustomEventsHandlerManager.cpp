@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/log/Log.h"
+#include "engine/modules/EngineModules.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/routines/WaitRealtime.h"
 #include "engine/time/TimeSpan.h"
@@ -179,5 +180,7 @@ engine::Routine CustomEventsHandlerManager::TimeCheckRoutine() {
     }
     mTimeCheckRunning = false;
 }
+
+[[maybe_unused]] const bool kResetAdded = engine::EngineModules::AddReset([] { CustomEventsHandlerManager::SetSenderFactory(nullptr); });
 
 }  // namespace brenlow::analytics::adstargeting::custom
