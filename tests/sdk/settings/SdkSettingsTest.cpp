@@ -4,6 +4,9 @@
 #include <fstream>
 #include <string>
 
+#include "sdk/appsflyer/AppsFlyerSettings.h"
+#include "sdk/facebook/FacebookSettings.h"
+#include "sdk/firebase/FirebaseSettings.h"
 #include "sdk/mediation/MediationSettings.h"
 #include "sdk/settings/SdkSettings.h"
 
@@ -109,6 +112,48 @@ TEST_F(SdkSettingsTest, RefusesABadFileWithOneLineAndChangesNothing) {
     }
 }
 
+TEST_F(SdkSettingsTest, ThePartnerSectionsSetTheirStartsAndRefuseWhatTheyDoNotKnow) {
+    EXPECT_EQ(sdk::FacebookSettings::Current().start, sdk::FacebookSettings::Start::Ok);
+    EXPECT_TRUE(sdk::FirebaseSettings::Current().usable);
+    EXPECT_LT(sdk::FacebookSettings::Current().overlayAt, 0) << "by default the social SDK never covers the game";
+    std::string error;
+    ASSERT_TRUE(SdkSettings::Apply(R"({"appsflyer": {"start_delay_s": 5},
+                                       "facebook": {"start": "never", "start_delay_s": 0.5, "overlay_at_s": 4, "overlay_s": 1},
+                                       "firebase": {"usable": false, "check_delay_s": 1.5}})",
+                                   error))
+        << error;
+    EXPECT_EQ(sdk::AppsFlyerSettings::Current().startDelay, 5);
+    EXPECT_EQ(sdk::FacebookSettings::Current().start, sdk::FacebookSettings::Start::Never);
+    EXPECT_EQ(sdk::FacebookSettings::Current().startDelay, 0.5);
+    EXPECT_EQ(sdk::FacebookSettings::Current().overlayAt, 4);
+    EXPECT_EQ(sdk::FacebookSettings::Current().overlayFor, 1);
+    EXPECT_FALSE(sdk::FirebaseSettings::Current().usable);
+    EXPECT_EQ(sdk::FirebaseSettings::Current().checkDelay, 1.5);
+    ASSERT_TRUE(SdkSettings::Apply(R"({"facebook": {"start": "fail"}})", error));
+    EXPECT_EQ(sdk::FacebookSettings::Current().start, sdk::FacebookSettings::Start::Fail);
+    EXPECT_TRUE(sdk::FirebaseSettings::Current().usable) << "a section left out is back to its defaults";
+
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"({"appsflyer": {"dev_key": "x"}})", "appsflyer: unknown member \"dev_key\""},
+        {R"({"appsflyer": {"start_delay_s": -1}})", "appsflyer.start_delay_s: expected a number from 0"},
+        {R"({"facebook": {"start": "later"}})", "facebook.start: expected \"ok\", \"fail\" or \"never\""},
+        {R"({"facebook": {"start": true}})", "facebook.start: expected"},
+        {R"({"facebook": {"app_id": "1"}})", "facebook: unknown member \"app_id\""},
+        {R"({"firebase": {"usable": "yes"}})", "firebase.usable: expected true or false"},
+        {R"({"firebase": {"check_delay_s": "1"}})", "firebase.check_delay_s: expected a number"},
+        {R"({"firebase": []})", "firebase: expected an object"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(SdkSettings::Apply(c.text, error)) << c.text;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.text << " gave: " << error;
+        EXPECT_EQ(sdk::FacebookSettings::Current().start, sdk::FacebookSettings::Start::Fail) << "nothing changed by " << c.text;
+    }
+}
+
 TEST_F(SdkSettingsTest, ASectionLeftOutOfTheFileGoesBackToItsDefaults) {
     std::string error;
     ASSERT_TRUE(SdkSettings::Apply(R"({"mediation": {"fill": false}})", error));
@@ -125,7 +170,7 @@ TEST_F(SdkSettingsTest, LoadsAFileAndNamesAMissingOne) {
     std::filesystem::remove(path);
     EXPECT_FALSE(SdkSettings::LoadFile(path.string(), error));
     EXPECT_EQ(error, "cannot be read");
-    EXPECT_EQ(SdkSettings::SectionNames(), std::vector<std::string>{"mediation"});
+    EXPECT_EQ(SdkSettings::SectionNames(), (std::vector<std::string>{"mediation", "appsflyer", "facebook", "firebase"}));
 }
 
 }  // namespace
