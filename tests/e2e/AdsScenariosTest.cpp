@@ -199,13 +199,15 @@ TEST(AdsScenarios, APlayerWhoLeftWithoutAcceptingIsAskedAtTheNextStartOverTheSta
     EXPECT_GT(LevelStart(events, 2), consent[0]["t"].get<double>()) << "the level comes after the answer";
 }
 
-TEST(AdsScenarios, AStartTheSdkNeverReportsStillReachesTheFirstLevelWithinTenSeconds) {
+TEST(AdsScenarios, AStartTheSdkNeverReportsStillReachesTheFirstLevelWithinThirteenSeconds) {
     GameInstall game;
     ASSERT_TRUE(game.Ready());
-    const Outcome o = game.RunScriptWithSdk("until-level 1 10\nwait 3\n", {{"mediation", {{"consent", "never"}}}});
+    // The ad manager's 3 s in the ordered start, the other seven services (about 2.6 s with their
+    // pauses) and the consent manager's 5 s wait for a state that never comes.
+    const Outcome o = game.RunScriptWithSdk("until-level 1 13\nwait 3\n", {{"mediation", {{"consent", "never"}}}});
     ASSERT_EQ(o.status, 0) << Describe(o);
     const auto events = game.Events();
-    EXPECT_LE(LevelStart(events, 1), 10.0);
+    EXPECT_LE(LevelStart(events, 1), 13.0);
     EXPECT_TRUE(Mediation(events, "initialised").empty());
     EXPECT_TRUE(Mediation(events, "set_consent").empty()) << "consent is unknown: nothing may be personalised";
     const auto loads = Mediation(events, "load");
@@ -294,7 +296,8 @@ TEST(AdsScenarios, TheFakeProvidersPlaceholderIsAnsweredByTheSameVerbsWithoutACo
     json settings = json::parse(ReadText(game.SettingsFile()));
     settings["adsProvider"] = "Fake";
     std::ofstream(game.SettingsFile()) << settings.dump();
-    const std::string script = "until-level 1 3\n" + SolveAndNext(1) + SolveAndNext(2) + SolveAndNext(3, kCloseRatePopup) +
+    // The ordered start takes about 3.5 s; a consent wait would add 5 s more.
+    const std::string script = "until-level 1 5\n" + SolveAndNext(1) + SolveAndNext(2) + SolveAndNext(3, kCloseRatePopup) +
                                SolveAndNext(4) + "ad click\n";
     const Outcome refused = game.RunScript(script);
     EXPECT_EQ(refused.status, 1);

@@ -48,7 +48,9 @@ TEST(GameScenarios, EveryEventLineCarriesTheObservedFields) {
         EXPECT_GE(e["t"].get<double>(), last) << e.dump();
         last = e["t"].get<double>();
         EXPECT_EQ(e["run"], 0);
-        EXPECT_TRUE(e["sink"] == "appmetrica" || e["sink"] == "mediation") << e.dump();
+        EXPECT_TRUE(e["sink"] == "appmetrica" || e["sink"] == "mediation" || e["sink"] == "appsflyer" ||
+                    e["sink"] == "facebook" || e["sink"] == "firebase")
+            << e.dump();
         EXPECT_TRUE(e["call"].is_string());
         EXPECT_TRUE(e["name"].is_string());
         EXPECT_TRUE(e["params"].is_object());
