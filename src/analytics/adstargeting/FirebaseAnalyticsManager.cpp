@@ -164,15 +164,15 @@ void FirebaseAnalyticsManager::LOG_EVENT_LEVEL_COMPLETED_20() { Enqueue(Firebase
 void FirebaseAnalyticsManager::LOG_EVENT_LEVEL_COMPLETED_40() { Enqueue(FirebaseEvent("custom_level_completed_40")); }
 
 void FirebaseAnalyticsManager::LOG_EVENT_AD_REVENUE(double revenue, const std::string& currencyCode,
-                                                    const std::string& adUnitIdentifier, const std::string&,
+                                                    const std::string&, const std::string&,
                                                     const std::string& countryCode) {
     // Queued like every other event: a revenue earned before Firebase is ready is sent once it is.
+    // The ad unit id is a setting of the build and leaves the game nowhere: the event goes without it.
     using Names = sdk::FirebaseAnalyticsNames;
     Enqueue(FirebaseEvent(std::string(Names::EventPurchase),
                           std::vector<sdk::FirebaseParameter>{
                               {std::string(Names::ParameterValue), revenue},
                               {std::string(Names::ParameterCurrency), currencyCode},
-                              {std::string(Names::ParameterAdUnitName), adUnitIdentifier},
                               {std::string(Names::ParameterLocation), countryCode},
                           }));
 }
