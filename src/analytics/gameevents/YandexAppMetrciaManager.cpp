@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/json/JsonRecord.h"
 #include "engine/log/Log.h"
 #include "engine/routines/WaitFrame.h"
 
@@ -12,10 +13,8 @@ namespace {
 std::string ValueText(const engine::ParamMap::Value* value) {
     if (!value) return {};
     if (const auto* text = std::get_if<std::string>(value)) return *text;
-    engine::ParamMap one;
-    one.SetValue("v", *value);
-    const std::string json = one.ToJson();  // {"v":...}
-    return json.substr(5, json.size() - 6);
+    // Numbers and switches read as the event's JSON writes them.
+    return std::visit([](const auto& v) { return engine::JsonRecord::Dump(engine::OrderedJson(v)); }, *value);
 }
 
 }  // namespace

@@ -168,6 +168,34 @@ TEST_F(YandexAppMetrciaManagerTest, ThroughThePipelineWithCohortsAndBothLogLines
     EXPECT_EQ(CountLog(engine::LogType::Info, "[yandex] params contain ab_group_main param; paramval: ratepopupshowlevel_group:b"), 2);
 }
 
+TEST_F(YandexAppMetrciaManagerTest, TheCohortLogLinesShowAValueOfAnyTypeAsItsJsonOrItsText) {
+    auto* sink = StartSink();
+    struct Case {
+        engine::ParamMap::Value value;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {std::string("group:b"), "group:b"},
+        {std::string("say \"b\""), "say \"b\""},  // a text as it is, not quoted
+        {std::int64_t{-12}, "-12"},
+        {true, "true"},
+        {0.25, "0.25"},
+        {std::string(), ""},
+    };
+    for (const Case& c : cases) {
+        mLog.clear();
+        engine::ParamMap params;
+        params.SetValue("ab_group_main_name", c.value);
+        params.SetValue("ab_group_main", c.value);
+        sink->SendEvent(GameEventsNames::ab_group_main, params, {});
+        EXPECT_EQ(CountLog(engine::LogType::Info, std::string("[yandex] ab_group_main event; paramval: ") + c.shown), 1) << c.shown;
+        bool exact = false;
+        for (const auto& [line, type] : mLog)
+            exact = exact || line == std::string("[yandex] params contain ab_group_main param; paramval: ") + c.shown;
+        EXPECT_TRUE(exact) << c.shown;
+    }
+}
+
 TEST_F(YandexAppMetrciaManagerTest, ExceptionsAndCrashReportsAreForwardedOnlyWhenSwitchedOn) {
     const auto dir = std::filesystem::temp_directory_path() / ("quarrow_metrica_crash_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
