@@ -37,10 +37,10 @@ constexpr engine::Vector4 kFieldBorder{56, 0, 56, 0};
 constexpr float kRowHeight = 112;
 constexpr float kDebugButton = 112;
 
-// A pill button in the track's soft colour with an ink label, for the panel's lesser actions.
+// A button on the track's soft ground (a text entry's) with an ink label, for the panel's lesser
+// actions: it reads against the white panel in either theme.
 engine::Button* PillButton(GameObject* go, const std::string& label) {
-    engine::Image* back = L::Sliced(go, "pill", L::kPillBorder, true);
-    back->color = engine::Color::FromHex("#EFE9F5").value_or(S::Panel());
+    engine::Image* back = L::Sliced(go, "field", kFieldBorder, true);
     auto* btn = go->AddComponent<engine::Button>();
     btn->targetGraphic = back;
     GameObject* text = L::Node(go->GetTransform(), "Label", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 4}, {-48, -8});
