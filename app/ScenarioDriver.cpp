@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/io/Files.h"
+#include "engine/json/JsonRecord.h"
 #include "engine/log/Log.h"
 #include "engine/time/Time.h"
 #include "engine/ui/UIQuery.h"
@@ -25,6 +26,29 @@ namespace quarrow {
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
+
+// Appends `text` as a JSON string (bytes that are not UTF-8 as U+FFFD).
+void AppendString(std::string& out, const std::string& text) {
+    out += nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// Appends a call's parameters as one JSON object. The stand-ins write them as compact objects: such a
+// text is only checked (in one pass, no document built) and written as it is; any other text is read
+// with the engine's parser and written again, and what is no object becomes {}.
+void AppendParams(std::string& out, const std::string& params) {
+    const std::size_t first = params.find_first_not_of(" \t");
+    if (first == std::string::npos) {
+        out += "{}";
+        return;
+    }
+    const bool oneLine = params.find_first_of("\r\n") == std::string::npos;
+    if (params[first] == '{' && oneLine && nlohmann::json::accept(params)) {
+        out += params;
+        return;
+    }
+    const std::optional<OrderedJson> value = JsonRecord::Parse(params);
+    out += value && value->is_object() ? JsonRecord::Dump(*value) : std::string("{}");
+}
 
 }  // namespace
 
@@ -60,11 +84,22 @@ void ScenarioDriver::RecordEvent(const std::string& sink, const std::string& cal
     if (mCollecting) mDelivered.push_back({sink, call, name});
     if (call == "event" && name == "level_start" && mHooks.currentLevel) mStartedLevel = mHooks.currentLevel();
     if (!mEvents) return;
-    nlohmann::ordered_json line{{"t", std::round(Now() * 1000.0) / 1000.0}, {"run", mState.run}, {"sink", sink}, {"call", call}, {"name", name}};
-    auto params = nlohmann::ordered_json::parse(paramsJson.empty() ? "{}" : paramsJson, nullptr, false);
-    line["params"] = params.is_discarded() ? nlohmann::ordered_json::object() : params;
-    const std::string text = line.dump();
-    std::fprintf(mEvents, "%s\n", text.c_str());
+    std::string& line = mLine;
+    line.clear();
+    line += "{\"t\":";
+    line += nlohmann::json(std::round(Now() * 1000.0) / 1000.0).dump();
+    line += ",\"run\":";
+    line += std::to_string(mState.run);
+    line += ",\"sink\":";
+    AppendString(line, sink);
+    line += ",\"call\":";
+    AppendString(line, call);
+    line += ",\"name\":";
+    AppendString(line, name);
+    line += ",\"params\":";
+    AppendParams(line, paramsJson);
+    line += "}\n";
+    std::fwrite(line.data(), 1, line.size(), mEvents);
     std::fflush(mEvents);  // a restart replaces the process without running destructors
 }
 

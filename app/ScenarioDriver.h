@@ -103,6 +103,7 @@ private:
     std::uint64_t mLogListener = 0;
     bool mCollecting = false;  // only a running until-event / until-log keeps what arrives (long runs stay small)
     std::optional<int> mStartedLevel;
+    std::string mLine;  // the events.jsonl line being written, its room kept from call to call
 };
 
 }  // namespace quarrow

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "ScenarioDriver.h"
 #include "ScenarioScript.h"
 #include "engine/app/Application.h"
@@ -353,6 +355,52 @@ TEST_F(ScenarioDriverTest, UntilEventWaitsForOneSinkOrForAnyAnalyticsEvent) {
               std::string::npos)
         << events;
     EXPECT_NE(events.find("\"sink\":\"mediation\",\"call\":\"hidden\""), std::string::npos);
+}
+
+// Every call is one line of events.jsonl, fields in order; parameters the stand-ins write (compact
+// objects) go in as they are, any other object is written again on one line, and what is no object
+// (or no JSON) becomes {}.
+TEST_F(ScenarioDriverTest, EveryCallIsOneLineWithItsParametersAsAnObject) {
+    struct Case {
+        std::string params;
+        std::string written;
+    };
+    const std::vector<Case> cases = {
+        {"{\"level_number\":3,\"name\":\"a \\\"b\\\"\",\"ok\":true}", "{\"level_number\":3,\"name\":\"a \\\"b\\\"\",\"ok\":true}"},
+        {"{}", "{}"},
+        {"", "{}"},
+        {"{\n  \"b\": 2,\n  \"a\": [1, 2]\n}\n", "{\"b\":2,\"a\":[1,2]}"},
+        {"{\"cut\":", "{}"},
+        {"[1,2]", "{}"},
+        {"7", "{}"},
+        {"{\"bad\":\"\xff\"}", "{}"},
+        {"{\"a\":1} {\"b\":2}", "{}"},
+    };
+    for (const Case& c : cases) driver->RecordEvent("appmetrica", "event", "level_start", c.params);
+    driver->RecordEvent("odd \"sink\"", "call\n", "n\xc3\xa9", "{}");
+    std::istringstream lines(Events());
+    std::vector<std::string> all;
+    for (std::string line; std::getline(lines, line);) all.push_back(line);
+    ASSERT_EQ(all.size(), cases.size() + 1);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].params);
+        const std::string& line = all[i];
+        EXPECT_EQ(line.rfind("{\"t\":", 0), 0u) << line;
+        EXPECT_NE(line.find(",\"run\":0,\"sink\":\"appmetrica\",\"call\":\"event\",\"name\":\"level_start\",\"params\":" +
+                            cases[i].written + "}"),
+                  std::string::npos)
+            << line;
+        const auto parsed = nlohmann::ordered_json::parse(line, nullptr, false);
+        ASSERT_TRUE(parsed.is_object()) << line;
+        std::vector<std::string> keys;
+        for (const auto& item : parsed.items()) keys.push_back(item.key());
+        EXPECT_EQ(keys, (std::vector<std::string>{"t", "run", "sink", "call", "name", "params"}));
+    }
+    const auto odd = nlohmann::json::parse(all.back(), nullptr, false);
+    ASSERT_TRUE(odd.is_object()) << all.back();
+    EXPECT_EQ(odd["sink"], "odd \"sink\"");
+    EXPECT_EQ(odd["call"], "call\n");
+    EXPECT_EQ(odd["name"], "n\xc3\xa9");
 }
 
 // Keys go through the engine's input as the window's do: game code sees them in its frames.
