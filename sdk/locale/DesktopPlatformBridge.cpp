@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "engine/app/Application.h"
+
 namespace sdk {
 
 DesktopPlatformBridge::DesktopPlatformBridge(EnvReader env) : mEnv(std::move(env)) {
@@ -56,5 +58,7 @@ BridgeResult<bool> DesktopPlatformBridge::PrefersDarkTheme() {
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return BridgeResult<bool>::Ok(name.find("dark") != std::string::npos);
 }
+
+bool DesktopPlatformBridge::OpenURL(const std::string& url) { return engine::Application::OpenURL(url); }
 
 }  // namespace sdk

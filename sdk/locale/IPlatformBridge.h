@@ -25,8 +25,8 @@ struct PackageInfo {
     std::string VersionName;
 };
 
-/// The platform's device bridge: the default locale, the installed-package lookup and the theme the
-/// player chose for the whole device.
+/// The platform's device bridge: the default locale, the installed-package lookup, the theme the
+/// player chose for the whole device and opening an address (a store page, a web page, an app link).
 class IPlatformBridge {
 public:
     virtual ~IPlatformBridge() = default;
@@ -40,6 +40,8 @@ public:
     virtual BridgeResult<std::optional<PackageInfo>> GetPackageInfo(const std::string& packageName, int flags) = 0;
     /// Whether the device asks applications for a dark look; a failed call when it states no preference.
     virtual BridgeResult<bool> PrefersDarkTheme() = 0;
+    /// Asks the platform to open an address; false (with one error line) when it refuses it.
+    virtual bool OpenURL(const std::string& url) = 0;
 };
 
 }  // namespace sdk

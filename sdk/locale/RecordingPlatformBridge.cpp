@@ -26,4 +26,11 @@ BridgeResult<bool> RecordingPlatformBridge::PrefersDarkTheme() {
     return BridgeResult<bool>::Ok(*DarkTheme);
 }
 
+bool RecordingPlatformBridge::OpenURL(const std::string& url) {
+    Calls.push_back("OpenURL");
+    if (FailCall == "OpenURL") return false;
+    OpenedURLs.push_back(url);
+    return true;
+}
+
 }  // namespace sdk

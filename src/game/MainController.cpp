@@ -284,14 +284,11 @@ engine::Routine MainController::ShowRateGame() {
     if (!screen) co_return;
     Flag hidden;
     engine::Ref<ui::RateGameScreen> ref(screen);
-    auto setter = hidden.Setter();
-    const void* key = hidden.set.get();
-    screen->OnHideEvent.Add(key, [setter](ui::IBaseScreen*) { setter(); });
-    screen->Show(nullptr);
+    // The popup calls back once it is gone, or at once when its rules keep it away.
+    screen->Show(hidden.Setter());
     // A popup destroyed while open counts as hidden.
     auto over = [hidden, ref] { return hidden() || !ref.Get(); };
     co_await WaitUntil(over);
-    if (ui::RateGameScreen* still = ref.Get()) still->OnHideEvent.Remove(key);
 }
 
 }  // namespace brenlow::game

@@ -18,7 +18,7 @@ public:
     engine::Ref<engine::Button> closeBtn;
 
     /// Shows the popup through the popup stack.
-    void Show(Action complete) { showScreen(std::move(complete)); }
+    virtual void Show(Action complete) { showScreen(std::move(complete)); }
     /// Hides the popup.
     void Hide(Action complete) { hideScreen(std::move(complete)); }
     /// The back action closes it as its close button does.

@@ -21,15 +21,20 @@
 #include "ui/GamePrestartScreen.h"
 #include "ui/HintBubble.h"
 #include "ui/HintPanel.h"
+#include "ui/InstagramBtnController.h"
 #include "ui/LevelText.h"
 #include "ui/MainCanvas.h"
 #include "ui/MusicController.h"
 #include "ui/NextBtnIconIdleAnim.h"
 #include "ui/OnFailRestartBtn.h"
+#include "ui/RateGameScreen_StarsController.h"
+#include "ui/SettingsBtn.h"
+#include "ui/SettingsSlidePanel.h"
 #include "ui/SliderFillImageControl2.h"
 #include "ui/SoundsController.h"
 #include "ui/ThemeFollower.h"
 #include "ui/TopPanelMirror.h"
+#include "ui/ToggleBtn.h"
 #include "ui/UIManager.h"
 #include "ui/UIScreenRegistry.h"
 
@@ -89,6 +94,18 @@ void RegisterUIScreenComponents() {
         .Field("countText", &BoosterHintBtn::countText);
     ComponentRegistry::Register<FinalCheckMark>("FinalCheckMark").Field("imgSpr", &FinalCheckMark::imgSpr);
 
+    ComponentRegistry::Register<ToggleBtn>("ToggleBtn")
+        .Field("OnBtn", &ToggleBtn::OnBtn)
+        .Field("OffBtn", &ToggleBtn::OffBtn)
+        .Field("IsOn", &ToggleBtn::IsOn);
+    ComponentRegistry::Register<SettingsBtn>("SettingsBtn").Field("btn", &SettingsBtn::btn);
+    ComponentRegistry::Register<SettingsSlidePanel>("SettingsSlidePanel")
+        .Field("hidePos", &SettingsSlidePanel::hidePos)
+        .Field("showPos", &SettingsSlidePanel::showPos);
+    ComponentRegistry::Register<InstagramBtnController>("InstagramBtnController").Field("btn", &InstagramBtnController::btn);
+    ComponentRegistry::Register<RateGameScreen_StarsController>("RateGameScreen_StarsController")
+        .Field("starBtns", &RateGameScreen_StarsController::starBtns)
+        .Field("starFillImgs", &RateGameScreen_StarsController::starFillImgs);
     ComponentRegistry::Register<MusicController>("MusicController").Field("musicSource", &MusicController::musicSource);
     ComponentRegistry::Register<SoundsController>("SoundsController")
         .Field("aSource", &SoundsController::aSource)

@@ -22,6 +22,8 @@
 #include "game/TutorHand.h"
 #include "game/TutorialGameUI.h"
 #include "engine/log/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/Button.h"
 #include "game/state/GlobalGameData.h"
 #include "localization/LocalizationManager.h"
 #include "ui/BoosterHintBtn.h"
@@ -30,6 +32,9 @@
 #include "ui/NeedLoadLevelScreen.h"
 #include "ui/OptionsScreen.h"
 #include "ui/RateGameScreen.h"
+#include "ui/RateGameScreen_StarsController.h"
+#include "ui/SettingsBtn.h"
+#include "ui/SettingsPanel.h"
 #include "ui/PreloaderScreen.h"
 #include "ui/UIManager.h"
 #include "ui/UILayout.h"
@@ -105,7 +110,8 @@ const std::vector<std::string>& ScreenShowcase::StateNames() {
         "prestart_50", "preloader_indicator", "preloader_37",  "level_play",       "level_solved",
         "next_level",  "info_popup",          "rate_popup",    "settings_popup",   "daily_hint_popup",
         "need_load_popup", "fake_ad",        "tutorial_overlay", "iq_meter",    "progress_bar",    "flying_objects",
-        "level_play_left_handed", "level_play_dark", "settings_popup_dark", "next_level_dark"};
+        "level_play_left_handed", "level_play_dark", "settings_popup_dark", "next_level_dark",
+        "settings_panel"};
     return names;
 }
 
@@ -190,7 +196,20 @@ bool ScreenShowcase::Stage(const std::string& shown, const std::string& levelPic
             UIManager::ShowNextLevelState(nullptr);
             Play(0.8);
         }
-        if (state == "rate_popup") UIManager::GetRateGameScreen()->Show(nullptr);
+        if (state == "rate_popup") {
+            // As a player meets it the first time, whatever an earlier staging stored.
+            for (const char* key : {RateGameScreen::kDontShowAgainKey, RateGameScreen::kLastShowKey, RateGameScreen::kShowCountKey})
+                engine::PlayerPrefs::DeleteKey(key);
+            RateGameScreen* rate = UIManager::GetRateGameScreen();
+            rate->Show(nullptr);
+            Play(0.8);
+            if (RateGameScreen_StarsController* stars = rate->starsController.Get()) stars->AnimateTo(3);
+        }
+        if (state == "settings_panel") {
+            game::GlobalGameData::SetSoundsEnabled(true);
+            if (SettingsPanel* panel = parts.Get<SettingsPanel>()) panel->settingsBtn->Btn()->onClick.Invoke();
+            Play(0.8);
+        }
         if (state == "settings_popup") parts.Get<OptionsScreen>()->Show(nullptr);
         if (state == "daily_hint_popup") UIManager::ShowDailyHintScreen(nullptr);
         if (state == "need_load_popup") UIManager::GetNeedLoadLevelScreen()->Show(nullptr);

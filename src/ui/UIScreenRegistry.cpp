@@ -25,6 +25,8 @@
 #include "services/GDPRManager.h"
 #include "ui/ATTContextScreen.h"
 #include "ui/BoosterHintBtn.h"
+#include "ui/BackActionRouter.h"
+#include "ui/ButtonHandleClick.h"
 #include "ui/CheckInternetWarningScreen.h"
 #include "ui/CirclePreloader.h"
 #include "ui/ClosablePopup.h"
@@ -43,7 +45,12 @@
 #include "ui/OptionsScreen.h"
 #include "ui/PreloaderScreen.h"
 #include "ui/RateGameScreen.h"
+#include "ui/RateGameScreen_StarsController.h"
 #include "ui/ScreenBlocker.h"
+#include "ui/SettingsBtn.h"
+#include "ui/SettingsPanel.h"
+#include "ui/SettingsSlidePanel.h"
+#include "ui/ToggleBtn.h"
 #include "ui/SliderFillImageControl2.h"
 #include "ui/UILayout.h"
 
@@ -198,6 +205,22 @@ const std::vector<UIScreenRegistry::Row>& UIScreenRegistry::Rows() {
                                           .Field("mHintBubbleRight", &HintBubblesPanel::mHintBubbleRight)
                                           .Field("mHintBubbleCenter", &HintBubblesPanel::mHintBubbleCenter);
                                   }}),
+        // The settings card slides out from under the top panel, over the level and under the fader.
+        Screen<SettingsPanel>({.object = "SettingsPanel", .type = "SettingsPanel", .build = SettingsPanel::Build,
+                               .fields = [](auto& f) {
+                                   f.Field("settingsBtn", &SettingsPanel::settingsBtn)
+                                       .Field("settingsSlidePanel", &SettingsPanel::settingsSlidePanel)
+                                       .Field("toggles", &SettingsPanel::toggles)
+                                       .Field("privacyBtn", &SettingsPanel::privacyBtn)
+                                       .Field("dismissBtn", &SettingsPanel::dismissBtn)
+                                       .Field("cardRt", &SettingsPanel::cardRt)
+                                       .Field("slideDur", &SettingsPanel::slideDur);
+                               },
+                               .wire = [](SettingsPanel& s, const MainCanvasParts& parts) {
+                                   s.AttachGear(parts.settingsButton);
+                                   // With no popup open, the back action slides the card away.
+                                   if (parts.backRouter) parts.backRouter->Register(&s);
+                               }}),
         // The fader covers the level; the preloader shows over it.
         Screen<GlobalBackground>({.object = "Fader", .type = "GlobalBackground", .build = GlobalBackground::Build}),
         Screen<PreloaderScreen>({.object = "Preloader", .type = "PreloaderScreen", .build = PreloaderScreen::Build,
@@ -216,15 +239,19 @@ const std::vector<UIScreenRegistry::Row>& UIScreenRegistry::Rows() {
                                          .Field("titleText", &InfoPopupScreen::titleText)
                                          .Field("descrText", &InfoPopupScreen::descrText);
                                  }}),
-        Screen<RateGameScreen>({.object = "RateGamePopup", .type = "RateGameScreen", .build = RateGameScreen::Build}),
+        Screen<RateGameScreen>({.object = "RateGamePopup", .type = "RateGameScreen", .build = RateGameScreen::Build,
+                                .fields = [](auto& f) {
+                                    f.Field("rateBtn", &RateGameScreen::rateBtn)
+                                        .Field("starsController", &RateGameScreen::starsController)
+                                        .Field("descrTextRT", &RateGameScreen::descrTextRT);
+                                }}),
         Screen<OptionsScreen>({.object = "OptionsPopup", .type = "OptionsScreen", .build = OptionsScreen::Build,
-                               .wire = [](OptionsScreen& s, const MainCanvasParts& parts) {
-                                   // The settings gear opens the settings popup.
-                                   if (!parts.settingsButton) return;
-                                   engine::Ref<OptionsScreen> options(&s);
-                                   parts.settingsButton->onClick.Add(parts.settingsButton, [options] {
-                                       if (OptionsScreen* o = options.Get()) o->Show(nullptr);
-                                   });
+                               .fields = [](auto& f) {
+                                   f.Field("soundsToggle", &OptionsScreen::soundsToggle)
+                                       .Field("musicToggle", &OptionsScreen::musicToggle)
+                                       .Field("vibroToggle", &OptionsScreen::vibroToggle)
+                                       .Field("policyPrivacyBtn", &OptionsScreen::policyPrivacyBtn)
+                                       .Field("debugPanel", &OptionsScreen::debugPanel);
                                }}),
         Screen<DailyHintScreen>({.object = "DailyHintPopup", .type = "DailyHintScreen", .build = DailyHintScreen::Build,
                                  .fields = [](auto& f) { f.Field("getBtn", &DailyHintScreen::getBtn); }}),

@@ -114,6 +114,94 @@ TEST(GameScenarios, StateTellsWhatAFreshInstallHeard) {
     EXPECT_EQ(state["opened_urls"], json::array());
 }
 
+// The settings card from the gear: the sound switch reports and stores its change, and the next solve
+// is heard (the win clip in state.json).
+TEST(GameScenarios, TheSoundSwitchReportsStoresAndIsHeard) {
+    GameInstall game;
+    ASSERT_TRUE(game.Ready());
+    const Outcome o = game.RunScript(
+        "until-level 1 60\n"
+        "tap SettingsButton\n"
+        "wait 0.5\n"
+        "expect-visible SoundsToggle\n"
+        "tap SoundsToggle\n"
+        "expect-pref brenlow_sounds_on 1\n"
+        "back\n"
+        "wait 0.5\n"
+        "expect-hidden SoundsToggle\n"
+        "until-level 1 5\n"
+        "solve\n"
+        "until-visible NextButton 10\n"
+        "focus lose\n"
+        "wait 1\n");
+    ASSERT_EQ(o.status, 0) << Describe(o);
+    std::vector<json> settings;
+    for (const json& e : game.Events())
+        if (e.value("call", "") == "event" && e.value("name", "") == "settings") settings.push_back(e);
+    ASSERT_EQ(settings.size(), 1u);
+    EXPECT_EQ(settings[0]["params"].value("type", ""), "sounds");
+    EXPECT_EQ(settings[0]["params"].value("status", ""), "on");
+    const json state = game.State();
+    EXPECT_EQ(state["preferences"].value("brenlow_sounds_on", ""), "1");
+    const json& sounds = state["audio"]["sounds"];
+    ASSERT_TRUE(sounds.is_array()) << state.dump();
+    EXPECT_NE(std::find(sounds.begin(), sounds.end(), json("win")), sounds.end()) << sounds.dump();
+    EXPECT_EQ(state["audio"]["music"].value("muted", false), true) << "the music keeps its own switch, still off";
+}
+
+// The rate popup after level 3 (the shipped RatePopupShowLevel): five stars then the rate button go to
+// the store; fewer stars close it for good; the close button closes it for now, and the popup comes
+// again in a later session once more than three levels are won there.
+TEST(GameScenarios, TheRatePopupAfterLevelThreeFollowsItsRules) {
+    const std::string toLevelThree =
+        "until-level 1 60\nsolve\nuntil-visible NextButton 10\ntap NextButton\n"
+        "until-level 2 60\nsolve\nuntil-visible NextButton 10\ntap NextButton\n"
+        "until-level 3 60\nsolve\nuntil-visible Star5 10\n";
+    struct Case {
+        const char* name;
+        const char* answer;
+        int stars;
+        bool native;
+        bool store;
+        const char* dontShowAgain;
+    };
+    const Case cases[] = {
+        {"five stars", "tap Star5\nwait 1\ntap RateButton\n", 5, false, true, "1"},
+        {"three stars", "tap Star3\nwait 1\ntap RateButton\n", 3, false, false, "1"},
+        {"closed", "tap Star4\nwait 1\ntap Close\n", 0, true, false, "absent"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameInstall game;
+        ASSERT_TRUE(game.Ready());
+        // A day later, in a new session, four more levels won: the popup comes again only when closed.
+        std::string later = "until-visible NextButton 10\ntap NextButton\nuntil-level 4 60\nfocus lose\nclock +25h\nfocus gain\n";
+        for (int level = 4; level <= 7; ++level) {
+            later += "until-level " + std::to_string(level) + " 60\nsolve\n";
+            if (level < 7) later += "until-visible NextButton 10\ntap NextButton\n";
+        }
+        later += std::string(c.native ? "until-visible Star1 10\ntap Close\n" : "until-visible NextButton 10\nexpect-hidden RateGamePopup\n");
+        // Going to the background sends what the analytics batch holds.
+        later += "until-visible NextButton 10\nfocus lose\npause\nwait 1\n";
+        const Outcome o = game.RunScript(toLevelThree + c.answer +
+                                         "expect-pref brenlow_rate_game_dontshow_again " + c.dontShowAgain + "\n" + later);
+        ASSERT_EQ(o.status, 0) << Describe(o);
+        std::vector<json> rates;
+        for (const json& e : game.Events())
+            if (e.value("call", "") == "event" && e.value("name", "") == "rate_us") rates.push_back(e["params"]);
+        ASSERT_EQ(rates.size(), c.native ? 2u : 1u);
+        EXPECT_EQ(rates[0].value("show_reason", ""), "level_3_finished");
+        EXPECT_EQ(rates[0].value("rate_result", -1), c.stars);
+        EXPECT_EQ(rates[0].value("native", !c.native), c.native);
+        if (c.native) {
+            EXPECT_EQ(rates[1]["show_reason"], "level_7_finished");
+        }
+        const json state = game.State();
+        EXPECT_EQ(state["opened_urls"], c.store ? json::array({"market://details?id=quarrow"}) : json::array());
+        EXPECT_EQ(state["preferences"].value("brenlow_rate_game_show_count", ""), c.native ? "2" : "1");
+    }
+}
+
 // A fresh install plays levels 1 to 3; the next start (and a restart within it) resumes at level 4
 // with the hints the first process left.
 TEST(GameScenarios, FreshInstallPlaysThreeLevelsThenResumesAtLevelFourWithItsHints) {

@@ -1,6 +1,7 @@
 #include "ui/UIManager.h"
 
 #include "ScreensTestSupport.h"
+#include "engine/app/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -8,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/input/Input.h"
+#include "engine/input/KeyCode.h"
 #include "engine/ui/UIRaycaster.h"
 #include "game/state/GlobalGameData.h"
 #include "ui/BoosterHintBtn.h"
@@ -23,6 +25,7 @@
 #include "ui/OptionsScreen.h"
 #include "ui/RateGameScreen.h"
 #include "ui/ScreenBlocker.h"
+#include "ui/SettingsPanel.h"
 #include "ui/UIScreenBuilder.h"
 
 namespace {
@@ -152,12 +155,13 @@ TEST_F(UIManagerTest, TheBlockerSwallowsTapsThatWouldOpenTheSettings) {
     };
     UIManager::ScreenBlockerEnable(true);
     ASSERT_EQ(engine::UIRaycaster::Raycast(at)->GetGameObject(), parts.Get<ScreenBlocker>()->GetGameObject());
+    auto* settings = parts.Get<brenlow::ui::SettingsPanel>();
+    ASSERT_NE(settings, nullptr);
     tap();
-    EXPECT_FALSE(On(parts.Get<OptionsScreen>()->GetGameObject()));
+    EXPECT_EQ(settings->CurState(), brenlow::ui::SettingsPanel::States::Closed);
     UIManager::ScreenBlockerEnable(false);
     tap();
-    tap();
-    EXPECT_TRUE(On(parts.Get<OptionsScreen>()->GetGameObject())) << "without the blocker the gear opens the settings";
+    EXPECT_EQ(settings->CurState(), brenlow::ui::SettingsPanel::States::Opened) << "without the blocker the gear opens the settings";
     engine::Input::Reset();
 }
 

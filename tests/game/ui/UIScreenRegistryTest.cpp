@@ -29,6 +29,7 @@
 #include "ui/RateGameScreen.h"
 #include "ui/RegisterUIScreenComponents.h"
 #include "ui/ScreenBlocker.h"
+#include "ui/SettingsPanel.h"
 #include "ui/UILayout.h"
 #include "ui/UIManager.h"
 #include "ui/UIScreenBuilder.h"
@@ -103,7 +104,7 @@ TEST_F(UIScreenRegistryTest, EveryRowIsBuiltOnceUnderItsNameInDrawingOrderAndRea
     EXPECT_EQ(UIScreenRegistry::IndexOf(typeid(HintPanel)), -1);
     ExpectEachReachedByType<NextLevelScreen, HintBubblesPanel, GlobalBackground, PreloaderScreen, InfoPopupScreen,
                             RateGameScreen, OptionsScreen, DailyHintScreen, NeedLoadLevelScreen,
-                            CheckInternetWarningScreen, ScreenBlocker, NoConnectionPanel>(parts);
+                            CheckInternetWarningScreen, ScreenBlocker, NoConnectionPanel, SettingsPanel>(parts);
     // A class without a row is nobody's screen.
     EXPECT_EQ(parts.Get<HintPanel>(), nullptr);
     EXPECT_EQ(UIManager::Get<HintPanel>(), nullptr);
