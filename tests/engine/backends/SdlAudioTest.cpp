@@ -88,3 +88,38 @@ TEST_F(SdlAudioTest, AnAudioSourcePlaysThroughTheMixer) {
     EXPECT_EQ(device.Play(broken, 1, false, false), 0u);  // cannot be decoded: no voice, one error line
     Log::SetConsoleEnabled(true);
 }
+
+// The music is streamed: starting it decodes nothing up front; one stream plays at a time, beside the
+// short sounds on their channels, and it pauses, mutes, stops and leaves its loop like any voice.
+TEST_F(SdlAudioTest, LongClipsPlayAsTheOneStream) {
+    auto music = AudioClip::Load(Asset("music_loop.ogg"));
+    auto click = AudioClip::Load(Asset("click.wav"));
+    ASSERT_TRUE(music && click);
+    ASSERT_GE(music->Length(), SdlAudioDevice::kStreamSeconds);
+    const AudioDevice::Voice first = device.Play(music, 0.5f, false, true);
+    ASSERT_NE(first, 0u);
+    EXPECT_EQ(device.StreamVoice(), first);
+    const AudioDevice::Voice sound = device.Play(click, 1.0f, false, false);
+    EXPECT_NE(device.StreamVoice(), sound) << "a short clip plays on a channel";
+    EXPECT_TRUE(device.IsPlaying(first));
+    EXPECT_TRUE(device.IsPlaying(sound));
+
+    const AudioDevice::Voice second = device.Play(music, 0.5f, true, true);
+    EXPECT_EQ(device.StreamVoice(), second);
+    EXPECT_FALSE(device.IsPlaying(first)) << "the new stream replaces the old";
+    EXPECT_TRUE(device.IsPlaying(second)) << "muted, it still plays";
+    EXPECT_EQ(device.CachedClipCount(), 2) << "the stream is opened once";
+    device.Stop(first);  // an old voice's stop leaves the new stream alone
+    EXPECT_TRUE(device.IsPlaying(second));
+
+    device.SetPaused(second, true);
+    EXPECT_TRUE(device.IsPaused(second));
+    EXPECT_FALSE(device.IsPlaying(second));
+    device.SetPaused(second, false);
+    EXPECT_TRUE(device.IsPlaying(second));
+    device.SetLoop(second, false);
+    EXPECT_TRUE(device.IsPlaying(second)) << "leaving the loop lets the current pass play on";
+    device.Stop(second);
+    EXPECT_FALSE(device.IsPlaying(second));
+    EXPECT_EQ(device.StreamVoice(), 0u);
+}

@@ -1,0 +1,160 @@
+// The settings card and the music. A frame of the level in play at 540×960 (update and drawing) against
+// a frame while the card slides out or back, with the heap allocations each frame makes; and the
+// start-up cost of the music: reading the clip's header, and starting it on SDL_mixer (the dummy audio
+// driver, so no sound card is needed), which the window does when the main scene wakes. The music is
+// streamed, so starting it opens the stream and decodes nothing up front (decoded into one chunk it
+// took about 50 ms of CPU and 190 ms of wall time on this machine).
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "engine/app/Application.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/backends/headless/HeadlessBackend.h"
+#include "engine/backends/sdl/SdlAudioDevice.h"
+#include "engine/core/SceneManager.h"
+#include "engine/modules/EngineModules.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/time/Time.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UI.h"
+#include "localization/LocalizationManager.h"
+#include "sdk/locale/PlatformBridge.h"
+#include "sdk/locale/RecordingPlatformBridge.h"
+#include "ui/BaseScreen.h"
+#include "ui/ScreenShowcase.h"
+#include "ui/SettingsBtn.h"
+#include "ui/SettingsPanel.h"
+#include "ui/UIManager.h"
+
+namespace {
+std::atomic<long long> gAllocations{0};
+}  // namespace
+
+// Counting heap allocations; replacing the global allocation functions pairs malloc with free on purpose.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+struct World {
+    engine::HeadlessBackend backend;
+    brenlow::ui::SettingsPanel* panel = nullptr;
+
+    World() {
+        engine::SceneManager::Reset();
+        engine::Time::Reset();
+        engine::Tweens::Clear();
+        engine::EngineModules::InstallRoutines();
+        engine::Tweens::Install();
+        engine::UI::Install();
+        engine::Application::SetDataPath(QUARROW_SOURCE_DIR);
+        engine::PlayerPrefs::DeleteAll();
+        auto bridge = std::make_shared<sdk::RecordingPlatformBridge>();
+        bridge->Language = "en";
+        sdk::PlatformBridge::Set(bridge);
+        brenlow::localization::LocalizationManager::Reset();
+        brenlow::ui::BaseScreen::ClearActivePopups();
+        backend.Init({540, 960, false});
+        backend.SetRenderEveryFrame(true);
+        brenlow::ui::ScreenShowcase::Stage(
+            "level_play", std::string(QUARROW_SOURCE_DIR) + "/content/levels/lvl_001_ball/pictures/lvl_001_ball");
+        panel = brenlow::ui::UIManager::Get<brenlow::ui::SettingsPanel>();
+        // Every picture and glyph of the card drawn once, so the frames measure the slide, not first loads.
+        Toggle();
+        backend.RunSeconds(0.5);
+        Toggle();
+        backend.RunSeconds(0.5);
+    }
+    ~World() {
+        backend.Shutdown();
+        engine::Tweens::Clear();
+        engine::SceneManager::Reset();
+        engine::UI::Uninstall();
+        sdk::PlatformBridge::Set(nullptr);
+    }
+    void Toggle() { panel->settingsBtn->Btn()->onClick.Invoke(); }
+};
+
+void Frames(benchmark::State& state, bool sliding) {
+    World world;
+    if (!world.panel) {
+        state.SkipWithError("no settings panel");
+        return;
+    }
+    long long frames = 0;
+    long long allocations = 0;
+    for (auto _ : state) {
+        if (sliding && !world.panel->IsAnimating()) {
+            state.PauseTiming();
+            world.Toggle();  // starting the slide is a tap's cost, not a frame's
+            state.ResumeTiming();
+        }
+        const long long before = gAllocations.load(std::memory_order_relaxed);
+        world.backend.RunFrame(kFrame);
+        allocations += gAllocations.load(std::memory_order_relaxed) - before;
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
+}
+
+void BM_LevelFrame(benchmark::State& state) { Frames(state, false); }
+void BM_LevelFrameWithTheSettingsCardSliding(benchmark::State& state) { Frames(state, true); }
+
+const std::string& MusicPath() {
+    static const std::string path = std::string(QUARROW_SOURCE_DIR) + "/assets/sounds/music_loop.ogg";
+    return path;
+}
+
+// What the main scene pays for its music before the first frame it shows: the clip's header.
+void BM_MusicClipLoad(benchmark::State& state) {
+    for (auto _ : state) {
+        auto clip = engine::AudioClip::Load(MusicPath());
+        benchmark::DoNotOptimize(clip);
+    }
+}
+
+// Opening the 32-second loop as a stream and starting it, as the first Play does in the window.
+void BM_MusicStart(benchmark::State& state) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto device = std::make_unique<engine::SdlAudioDevice>();
+        if (!device->Open()) {
+            state.SkipWithError("no audio output, not even the dummy one");
+            return;
+        }
+        auto clip = engine::AudioClip::Load(MusicPath());
+        state.ResumeTiming();
+        const auto voice = device->Play(clip, 1.0f, true, true);
+        benchmark::DoNotOptimize(voice);
+        state.PauseTiming();
+        device.reset();  // closes the stream, so the next start opens it again
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LevelFrameWithTheSettingsCardSliding)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_MusicClipLoad)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_MusicStart)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+BENCHMARK_MAIN();
