@@ -4,6 +4,10 @@
 #include <vector>
 
 #include "ads/AdsManager.h"
+#include "ads/IAdsProvider.h"
+#include "ads/IAdsProviderFactory.h"
+#include "engine/tasks/CancellationToken.h"
+#include "engine/tasks/TaskScheduler.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/RecordingAudioDevice.h"
@@ -23,6 +27,33 @@ using brenlow::ui::FxSoundsController;
 using brenlow::ui::MusicController;
 using brenlow::ui::SoundsController;
 using Kind = engine::AudioEvent::Kind;
+
+// An ad source whose ads are always there and end when the test says.
+class HeldAdProvider : public engine::Behaviour, public brenlow::ads::IAdsProvider {
+public:
+    std::function<void(brenlow::ads::AdShowResTypes)> showing;
+    void Init(std::function<void()> complete) override { complete(); }
+    std::string GetNetworkName(brenlow::ads::AdTypes) override { return "test"; }
+    std::string GetCreativeID(brenlow::ads::AdTypes) override { return "creative"; }
+    void ShowDebug() override {}
+    bool AdIsReady(brenlow::ads::PlacementId, brenlow::ads::AdTypes) override { return true; }
+    void ShowAd(brenlow::ads::PlacementId, brenlow::ads::AdTypes,
+                std::function<void(brenlow::ads::AdShowResTypes)> complete) override {
+        showing = std::move(complete);
+    }
+    void ShowBanner() override {}
+    void HideBanner() override {}
+};
+
+class HeldAdFactory : public brenlow::ads::IAdsProviderFactory {
+public:
+    HeldAdProvider** made;
+    explicit HeldAdFactory(HeldAdProvider** out) : made(out) {}
+    brenlow::ads::IAdsProvider* CreateAdsProvider(brenlow::ads::AdsProviderTypes, engine::Transform* parent) override {
+        *made = engine::GameObject::Create("HeldAdProvider", parent)->AddComponent<HeldAdProvider>();
+        return *made;
+    }
+};
 
 // The game's audio as the main scene builds it, on a recording device, over a fresh game state.
 class AudioControllersTest : public quarrow::test::ScreensFixture {
@@ -148,6 +179,36 @@ TEST_F(AudioControllersTest, EffectChannelFadesOneLoopWithoutRestartingIt) {
     FxSoundsController::StopSound();
     FxSoundsController::PlaySound(T::Noise, 0.1f);
     EXPECT_EQ(device.Count(Kind::Play, "eraser_loop"), 2) << "no new start while sounds are off";
+}
+
+// An ad mutes the music even when music is on; once it has ended the switch decides again.
+TEST_F(AudioControllersTest, AnAdMutesTheMusicAndTheSwitchDecidesAfterIt) {
+    engine::TaskScheduler::Install();
+    HeldAdProvider* provider = nullptr;
+    auto* ads = engine::GameObject::Create("AdsManager")->AddComponent<brenlow::ads::AdsManager>();
+    ads->SetupDI(brenlow::ads::AdsProviderTypes::Fake, std::make_unique<HeldAdFactory>(&provider));
+    auto started = ads->InitService(engine::CancellationToken::None);
+    Play(0.1);
+    ASSERT_NE(provider, nullptr);
+    const auto parts = Build();
+    engine::AudioSource* music = parts.music->musicSource.Get();
+    for (const bool musicOn : {true, false}) {
+        SCOPED_TRACE(musicOn);
+        GlobalGameData::SetMusicEnabled(musicOn);
+        EXPECT_EQ(music->Mute(), !musicOn);
+        brenlow::ads::AdsManager::ShowAd(brenlow::ads::PlacementId::Hint, nullptr);
+        Play(0.1);
+        ASSERT_TRUE(provider->showing) << "the ad is on screen";
+        EXPECT_TRUE(parts.music->AdShowing());
+        EXPECT_TRUE(music->Mute());
+        EXPECT_TRUE(music->IsPlaying()) << "muted, the music goes on where it is";
+        provider->showing(brenlow::ads::AdShowResTypes::Watched);
+        provider->showing = nullptr;
+        Play(0.1);
+        EXPECT_FALSE(parts.music->AdShowing());
+        EXPECT_EQ(music->Mute(), !musicOn);
+    }
+    engine::TaskScheduler::Reset();
 }
 
 // Each controller ends its subscriptions with itself: the settings event and both ad events.
