@@ -59,7 +59,8 @@ std::optional<std::optional<std::string>> ScriptArgs::PrefText::Parse(std::strin
 }
 
 const std::vector<std::string>& ScriptArgs::EventName::Sinks() {
-    static const std::vector<std::string> sinks{"appmetrica", "mediation", "notifications", "appsflyer", "facebook", "firebase"};
+    static const std::vector<std::string> sinks{"appmetrica", "mediation", "notifications", "appsflyer", "facebook", "firebase",
+                                                 "vibration"};
     return sinks;
 }
 

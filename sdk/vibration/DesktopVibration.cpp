@@ -25,14 +25,14 @@ std::string DesktopVibration::DefaultOutboxPath() {
     return engine::Application::PersistentDataPath() + "/vibration_outbox.jsonl";
 }
 
-DesktopVibration::DesktopVibration(VibrationSettings settings, std::string outboxPath)
+DesktopVibration::DesktopVibration(std::optional<VibrationSettings> settings, std::string outboxPath)
     : mSettings(settings), mOutbox(outboxPath.empty() ? DefaultOutboxPath() : std::move(outboxPath)) {}
 
 bool DesktopVibration::HasVibrator() {
     engine::ParamMap params;
-    params.Set("available", mSettings.available);
+    params.Set("available", Settings().available);
     Record("has_vibrator", params);
-    return mSettings.available;
+    return Settings().available;
 }
 
 void DesktopVibration::Vibrate(std::int64_t milliseconds) {
@@ -40,7 +40,7 @@ void DesktopVibration::Vibrate(std::int64_t milliseconds) {
     engine::ParamMap params;
     params.Set("ms", milliseconds);
     // A device without a motor takes the call and does nothing, as a phone without one does.
-    params.Set("felt", mSettings.available);
+    params.Set("felt", Settings().available);
     Record("vibrate", params);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/json/ParamMap.h"
@@ -24,21 +25,22 @@ public:
     /// "<persistent data folder>/vibration_outbox.jsonl".
     static std::string DefaultOutboxPath();
 
-    /// A stand-in with `settings`, writing to `outboxPath` (empty: the default path).
-    explicit DesktopVibration(VibrationSettings settings = VibrationSettings(), std::string outboxPath = {});
+    /// A stand-in with `settings` (none: the settings in use, VibrationSettings::Current(), read at
+    /// each call), writing to `outboxPath` (empty: the default path).
+    explicit DesktopVibration(std::optional<VibrationSettings> settings = std::nullopt, std::string outboxPath = {});
 
     bool HasVibrator() override;
     void Vibrate(std::int64_t milliseconds) override;
 
     /// The settings in use.
-    const VibrationSettings& Settings() const { return mSettings; }
+    const VibrationSettings& Settings() const { return mSettings ? *mSettings : VibrationSettings::Current(); }
     /// The outbox file.
     const std::string& OutboxPath() const { return mOutbox.Path(); }
 
 private:
     void Record(const char* call, const engine::ParamMap& params);
 
-    VibrationSettings mSettings;
+    std::optional<VibrationSettings> mSettings;
     OutboxWriter mOutbox;
 };
 

@@ -1,26 +1,29 @@
 #include "sdk/vibration/VibrationSettings.h"
 
+#include "sdk/settings/SectionReader.h"
+
 namespace sdk {
 
-std::optional<VibrationSettings> VibrationSettings::Parse(const engine::OrderedJson& section, std::string& error) {
-    if (!section.is_object()) {
-        error = "[Vibration] the \"vibration\" settings are not a JSON object";
-        return std::nullopt;
-    }
-    VibrationSettings settings;
-    for (auto it = section.begin(); it != section.end(); ++it) {
-        if (it.key() == "available") {
-            if (!it.value().is_boolean()) {
-                error = "[Vibration] \"available\" is not true or false";
-                return std::nullopt;
-            }
-            settings.available = it.value().get<bool>();
-        } else {
-            error = "[Vibration] unknown member \"" + it.key() + "\" in the \"vibration\" settings";
-            return std::nullopt;
-        }
-    }
+namespace {
+VibrationSettings& Slot() {
+    static VibrationSettings settings;
     return settings;
 }
+}  // namespace
+
+std::optional<VibrationSettings> VibrationSettings::Read(const engine::OrderedJson& section, std::string& error) {
+    VibrationSettings s;
+    SectionReader r("vibration", section);
+    r.Bool("available", s.available);
+    error = r.Finish();
+    if (!error.empty()) return std::nullopt;
+    return s;
+}
+
+const VibrationSettings& VibrationSettings::Current() { return Slot(); }
+
+void VibrationSettings::SetCurrent(const VibrationSettings& settings) { Slot() = settings; }
+
+void VibrationSettings::ResetCurrent() { Slot() = VibrationSettings(); }
 
 }  // namespace sdk

@@ -183,8 +183,10 @@ TEST(GameScenarios, TheRatePopupAfterLevelThreeFollowsItsRules) {
         later += std::string(c.native ? "until-visible Star1 10\ntap Close\n" : "until-visible NextButton 10\nexpect-hidden RateGamePopup\n");
         // Going to the background sends what the analytics batch holds.
         later += "until-visible NextButton 10\nfocus lose\npause\nwait 1\n";
-        const Outcome o = game.RunScript(toLevelThree + c.answer +
-                                         "expect-pref brenlow_rate_game_dontshow_again " + c.dontShowAgain + "\n" + later);
+        // Without fill no interstitial stands between the levels: the script follows the rate popup alone.
+        const std::string script =
+            toLevelThree + c.answer + "expect-pref brenlow_rate_game_dontshow_again " + c.dontShowAgain + "\n" + later;
+        const Outcome o = game.RunScriptWithSdk(script, json{{"mediation", {{"fill", false}}}});
         ASSERT_EQ(o.status, 0) << Describe(o);
         std::vector<json> rates;
         for (const json& e : game.Events())

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/json/JsonRecord.h"
+#include "sdk/settings/SdkSettings.h"
 #include "sdk/vibration/DesktopVibration.h"
 #include "sdk/vibration/RecordingVibration.h"
 #include "sdk/vibration/Vibration.h"
@@ -26,6 +27,7 @@ protected:
     void TearDown() override {
         DesktopVibration::SetObserver({});
         sdk::Vibration::Set(nullptr);
+        sdk::SdkSettings::ResetAll();
         std::filesystem::remove_all(mDir);
     }
     std::string Outbox() const { return (mDir / "vibration_outbox.jsonl").string(); }
@@ -49,14 +51,14 @@ TEST_F(DesktopVibrationTest, SettingsSectionIsReadStrictly) {
         {R"({})", true, true, ""},
         {R"({"available": false})", true, false, ""},
         {R"({"available": true})", true, true, ""},
-        {R"({"available": "no"})", false, false, "\"available\""},
-        {R"({"available": true, "strength": 3})", false, false, "unknown member \"strength\""},
-        {R"([true])", false, false, "not a JSON object"},
+        {R"({"available": "no"})", false, false, "vibration.available: expected"},
+        {R"({"available": true, "strength": 3})", false, false, "vibration: unknown member \"strength\""},
+        {R"([true])", false, false, "vibration: expected an object"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
         std::string error;
-        const auto settings = sdk::VibrationSettings::Parse(*engine::JsonRecord::Parse(c.json), error);
+        const auto settings = sdk::VibrationSettings::Read(*engine::JsonRecord::Parse(c.json), error);
         ASSERT_EQ(settings.has_value(), c.ok) << error;
         if (c.ok) {
             EXPECT_EQ(settings->available, c.available);
@@ -92,6 +94,19 @@ TEST_F(DesktopVibrationTest, EveryCallIsRecordedInTheOutboxAndSeenByTheObserver)
         EXPECT_EQ(lines[1]["params"]["ms"], 40);
         EXPECT_TRUE(lines[1]["time"].is_string());
     }
+}
+
+// The --sdk file's "vibration" section reaches a stand-in made without settings of its own.
+TEST_F(DesktopVibrationTest, TheSdkSettingsFileSetsWhetherTheDeviceCanVibrate) {
+    std::string error;
+    ASSERT_TRUE(sdk::SdkSettings::Apply(R"({"vibration": {"available": false}})", error)) << error;
+    DesktopVibration vibration(std::nullopt, Outbox());
+    EXPECT_FALSE(vibration.HasVibrator());
+    EXPECT_FALSE(sdk::SdkSettings::Apply(R"({"vibration": {"available": 1}})", error));
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+    EXPECT_FALSE(vibration.HasVibrator()) << "a refused file changes nothing";
+    sdk::SdkSettings::ResetAll();
+    EXPECT_TRUE(vibration.HasVibrator());
 }
 
 TEST_F(DesktopVibrationTest, TheServiceInUseCanBeReplacedByADouble) {
