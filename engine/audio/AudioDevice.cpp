@@ -30,6 +30,12 @@ AudioDevice& AudioDevice::Current() { return sCurrent ? *sCurrent : BuiltIn(); }
 
 void AudioDevice::SetCurrent(AudioDevice* device) { sCurrent = device; }
 
+void AudioDevice::Reset() {
+    sCurrent = nullptr;
+    BuiltIn().ClearEvents();
+    BuiltIn().ClearRecentStarts();
+}
+
 void AudioDevice::NoteStarted(const AudioClip& clip) {
     mRecent[mRecentNext] = clip.Name();
     mRecentNext = (mRecentNext + 1) % kRecentStarts;

@@ -57,6 +57,9 @@ public:
     /// Makes `device` current (null: back to the built-in recording device). A device that is
     /// destroyed while current gives way to the built-in one.
     static void SetCurrent(AudioDevice* device);
+    /// Back to the built-in recording device, with its record and its started clips forgotten (the
+    /// engine's reset).
+    static void Reset();
 
 protected:
     /// Implementations call this for every voice they start.

@@ -1,5 +1,7 @@
 #include "engine/modules/EngineModules.h"
 
+#include "engine/audio/AudioDevice.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -105,6 +107,7 @@ void EngineModules::ResetAll() {
     DropWork();
 
     FrameLoop::Reset();
+    AudioDevice::Reset();
     Input::Reset();
     Input::SetMultiTouchEnabled(true);
     EventSystem::Current().Reset();

@@ -19,7 +19,7 @@ public:
     /// Puts every engine-wide state back as a fresh process has it, then runs every added reset:
     /// routines, tasks, tweens and asset loads are dropped without completing, running web requests
     /// end as aborted; the scenes and their objects are destroyed; input, the interface's event system, time and the
-    /// wall clock, the screen, the preferences (an open store is saved and closed), the application's
+    /// wall clock, the screen, the audio device (back to the built-in recording one), the preferences (an open store is saved and closed), the application's
     /// settings (package and data folders, version) and the log (listeners, console, file) go back to
     /// their defaults. Installed frame hooks, registered component types, loaders and resets stay.
     /// Tests, benchmarks and tools call it between runs; the game itself never does.

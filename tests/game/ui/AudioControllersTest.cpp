@@ -7,7 +7,6 @@
 #include "ads/IAdsProvider.h"
 #include "ads/IAdsProviderFactory.h"
 #include "engine/tasks/CancellationToken.h"
-#include "engine/tasks/TaskScheduler.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/RecordingAudioDevice.h"
@@ -60,16 +59,7 @@ class AudioControllersTest : public quarrow::test::ScreensFixture {
 protected:
     void SetUp() override {
         ScreensFixture::SetUp();
-        engine::PlayerPrefs::DeleteAll();
-        GlobalGameData::ResetState();
         engine::AudioDevice::SetCurrent(&device);
-    }
-    void TearDown() override {
-        engine::SceneManager::Reset();
-        engine::AudioDevice::SetCurrent(nullptr);
-        GlobalGameData::ResetState();
-        engine::PlayerPrefs::DeleteAll();
-        ScreensFixture::TearDown();
     }
     brenlow::ui::GameAudio::Parts Build() { return brenlow::ui::GameAudio::Build(nullptr); }
     std::vector<std::string> Started() const {
@@ -183,7 +173,6 @@ TEST_F(AudioControllersTest, EffectChannelFadesOneLoopWithoutRestartingIt) {
 
 // An ad mutes the music even when music is on; once it has ended the switch decides again.
 TEST_F(AudioControllersTest, AnAdMutesTheMusicAndTheSwitchDecidesAfterIt) {
-    engine::TaskScheduler::Install();
     HeldAdProvider* provider = nullptr;
     auto* ads = engine::GameObject::Create("AdsManager")->AddComponent<brenlow::ads::AdsManager>();
     ads->SetupDI(brenlow::ads::AdsProviderTypes::Fake, std::make_unique<HeldAdFactory>(&provider));
@@ -208,7 +197,6 @@ TEST_F(AudioControllersTest, AnAdMutesTheMusicAndTheSwitchDecidesAfterIt) {
         EXPECT_FALSE(parts.music->AdShowing());
         EXPECT_EQ(music->Mute(), !musicOn);
     }
-    engine::TaskScheduler::Reset();
 }
 
 // Each controller ends its subscriptions with itself: the settings event and both ad events.

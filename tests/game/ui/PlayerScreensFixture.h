@@ -33,9 +33,10 @@
 
 namespace quarrow::test {
 
-/// The main canvas as a player meets it: the shipped configuration, a fresh game state on a simulated
-/// clock, the event pipeline with a recording sink, a recording device bridge, build settings with
-/// the published addresses, and taps and the back key as the player gives them. Log lines are kept.
+/// The main canvas as a player meets it, from the engine's reset: the shipped configuration, a fresh
+/// game state on a simulated clock, the event pipeline with a recording sink, a recording device
+/// bridge, build settings with the published addresses, and taps and the back key as the player gives
+/// them. Log lines are kept.
 class PlayerScreensFixture : public ScreensFixture {
 protected:
     static constexpr std::int64_t kStartTicks = 639000000000000000;  // a day in 2025
@@ -43,12 +44,8 @@ protected:
     void SetUp() override {
         ScreensFixture::SetUp();
         engine::Log::SetConsoleEnabled(false);
-        mListener = engine::Log::AddListener([this](const std::string& m, const std::string&, engine::LogType) { log.push_back(m); });
-        engine::Input::Reset();
-        engine::TaskScheduler::Install();
+        engine::Log::AddListener([this](const std::string& m, const std::string&, engine::LogType) { log.push_back(m); });
         engine::Clock::UseSimulated(kStartTicks);
-        engine::PlayerPrefs::DeleteAll();
-        brenlow::game::GlobalGameData::ResetState();
         bridge = std::make_shared<sdk::RecordingPlatformBridge>();
         bridge->Language = "en";
         sdk::PlatformBridge::Set(bridge);
@@ -66,18 +63,8 @@ protected:
         sink.events.clear();
     }
     void TearDown() override {
-        engine::Input::Reset();
-        engine::SceneManager::Reset();
-        engine::TaskScheduler::Reset();
-        brenlow::game::BuildSettings::Set({});
-        brenlow::game::GlobalGameData::ResetState();
-        engine::PlayerPrefs::DeleteAll();
-        engine::Clock::UseSystem();
-        engine::Application::SetDataPath(QUARROW_SOURCE_DIR);
-        if (!mConfigRoot.empty()) std::filesystem::remove_all(mConfigRoot);
-        engine::Log::RemoveListener(mListener);
-        engine::Log::SetConsoleEnabled(true);
         ScreensFixture::TearDown();
+        if (!mConfigRoot.empty()) std::filesystem::remove_all(mConfigRoot);
     }
 
     /// From now on the configuration is the shipped one with `member` set to `value`, read from a
@@ -131,7 +118,6 @@ protected:
     std::vector<std::string> log;
 
 private:
-    std::uint64_t mListener = 0;
     std::filesystem::path mConfigRoot;
 };
 

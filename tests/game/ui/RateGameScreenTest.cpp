@@ -38,10 +38,6 @@ protected:
         engine::Application::SetIdentifier("com.example.quarrow");
         GlobalGameData::SetLevel(3);
     }
-    void TearDown() override {
-        engine::Application::SetIdentifier("quarrow");
-        PlayerScreensFixture::TearDown();
-    }
     // Offers the popup; true when it appeared. `hidden` counts the callback.
     bool Offer() {
         screen->Show([this] { ++hidden; });

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/json/JsonRecord.h"
+#include "engine/modules/EngineModules.h"
 #include "sdk/settings/SdkSettings.h"
 #include "sdk/vibration/DesktopVibration.h"
 #include "sdk/vibration/RecordingVibration.h"
@@ -20,14 +21,13 @@ using sdk::DesktopVibration;
 class DesktopVibrationTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        engine::EngineModules::ResetAll();
         mDir = std::filesystem::temp_directory_path() / ("quarrow_vibration_" + std::to_string(::getpid()));
         std::filesystem::remove_all(mDir);
         std::filesystem::create_directories(mDir);
     }
     void TearDown() override {
-        DesktopVibration::SetObserver({});
-        sdk::Vibration::Set(nullptr);
-        sdk::SdkSettings::ResetAll();
+        engine::EngineModules::ResetAll();
         std::filesystem::remove_all(mDir);
     }
     std::string Outbox() const { return (mDir / "vibration_outbox.jsonl").string(); }
