@@ -17,17 +17,10 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/backends/sdl/SdlAudioDevice.h"
-#include "engine/core/SceneManager.h"
 #include "engine/modules/EngineModules.h"
-#include "engine/prefs/PlayerPrefs.h"
-#include "engine/time/Time.h"
-#include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/UI.h"
-#include "localization/LocalizationManager.h"
 #include "sdk/locale/PlatformBridge.h"
 #include "sdk/locale/RecordingPlatformBridge.h"
-#include "ui/BaseScreen.h"
 #include "ui/ScreenShowcase.h"
 #include "ui/SettingsBtn.h"
 #include "ui/SettingsPanel.h"
@@ -58,19 +51,12 @@ struct World {
     brenlow::ui::SettingsPanel* panel = nullptr;
 
     World() {
-        engine::SceneManager::Reset();
-        engine::Time::Reset();
-        engine::Tweens::Clear();
-        engine::EngineModules::InstallRoutines();
-        engine::Tweens::Install();
-        engine::UI::Install();
+        engine::EngineModules::ResetAll();
+        engine::EngineModules::InstallAll();
         engine::Application::SetDataPath(QUARROW_SOURCE_DIR);
-        engine::PlayerPrefs::DeleteAll();
         auto bridge = std::make_shared<sdk::RecordingPlatformBridge>();
         bridge->Language = "en";
         sdk::PlatformBridge::Set(bridge);
-        brenlow::localization::LocalizationManager::Reset();
-        brenlow::ui::BaseScreen::ClearActivePopups();
         backend.Init({540, 960, false});
         backend.SetRenderEveryFrame(true);
         brenlow::ui::ScreenShowcase::Stage(
@@ -84,10 +70,7 @@ struct World {
     }
     ~World() {
         backend.Shutdown();
-        engine::Tweens::Clear();
-        engine::SceneManager::Reset();
-        engine::UI::Uninstall();
-        sdk::PlatformBridge::Set(nullptr);
+        engine::EngineModules::ResetAll();
     }
     void Toggle() { panel->settingsBtn->Btn()->onClick.Invoke(); }
 };
