@@ -124,15 +124,20 @@ TEST(StrokeFeel, AMissSaysWhereItLeftTouchedTargetsLightUpAndASolvedPictureTakes
     EXPECT_EQ(Count(log, "[BackActionRouter]"), 0u) << "no popup was open for the back action to close";
 }
 
-// The back action closes the popup on top and otherwise does nothing; the game never quits on it.
+// The back action closes the popup on top, or the settings card the gear slid out, and otherwise does
+// nothing; the game never quits on it.
 TEST(StrokeFeel, BackClosesTheTopPopupAndNeverQuits) {
     GameInstall game;
     ASSERT_TRUE(game.Ready());
     const Outcome o = game.RunScript(
         "until-level 1 60\nback\nwait 0.5\nexpect-level 1\n"
-        "tap SettingsButton\nuntil-visible Close 10\nback\nwait 1\nexpect-hidden OptionsPopup\n"
-        "back\nwait 0.5\nexpect-level 1\nsolve\nuntil-visible NextButton 30\n");
+        "tap SettingsButton\nuntil-visible SoundsToggle 10\nwait 0.5\nback\nwait 1\nexpect-hidden SoundsToggle\n"
+        "back\nwait 0.5\nexpect-level 1\nsolve\nuntil-visible NextButton 30\ntap NextButton\n"
+        "until-level 2 60\nsolve\nuntil-visible NextButton 30\ntap NextButton\n"
+        "until-level 3 60\nsolve\nuntil-visible Star5 30\nback\nwait 1\nexpect-hidden RateGamePopup\n"
+        "until-visible NextButton 30\n");
     ASSERT_EQ(o.status, 0) << Describe(o);
-    EXPECT_EQ(Count(game.Log(), "[BackActionRouter] back closes OptionsPopup"), 1u);
-    EXPECT_EQ(LevelFinishes(game.Events()).size(), 1u) << "the game went on after every back";
+    EXPECT_EQ(Count(game.Log(), "[BackActionRouter] back closes RateGamePopup"), 1u);
+    EXPECT_EQ(Count(game.Log(), "[BackActionRouter]"), 1u) << "the settings card is a panel, not a popup";
+    EXPECT_EQ(LevelFinishes(game.Events()).size(), 3u) << "the game went on after every back";
 }
