@@ -17,6 +17,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/backends/sdl/SdlAudioDevice.h"
+#include "engine/log/Log.h"
 #include "engine/modules/EngineModules.h"
 #include "engine/ui/Button.h"
 #include "sdk/locale/PlatformBridge.h"
@@ -53,6 +54,7 @@ struct World {
     World() {
         engine::EngineModules::ResetAll();
         engine::EngineModules::InstallAll();
+        engine::Log::SetConsoleEnabled(false);
         engine::Application::SetDataPath(QUARROW_SOURCE_DIR);
         auto bridge = std::make_shared<sdk::RecordingPlatformBridge>();
         bridge->Language = "en";
