@@ -1,5 +1,6 @@
 // The settings card and the music. A frame of the level in play at 540×960 (update and drawing) against
-// a frame while the card slides out or back, with the heap allocations each frame makes; and the
+// a frame while the card slides out or back and a frame with the card standing out (what the slide
+// itself costs beyond drawing the card), with the heap allocations each frame makes; and the
 // start-up cost of the music: reading the clip's header, and starting it on SDL_mixer (the dummy audio
 // driver, so no sound card is needed), which the window does when the main scene wakes. The music is
 // streamed, so starting it opens the stream and decodes nothing up front (decoded into one chunk it
@@ -77,16 +78,26 @@ struct World {
     void Toggle() { panel->settingsBtn->Btn()->onClick.Invoke(); }
 };
 
-void Frames(benchmark::State& state, bool sliding) {
+enum class Card { Away, Sliding, Out };
+
+void Frames(benchmark::State& state, Card card) {
     World world;
     if (!world.panel) {
         state.SkipWithError("no settings panel");
         return;
     }
+    if (card == Card::Out) {
+        world.Toggle();
+        world.backend.RunSeconds(0.5);
+        if (world.panel->CurState() != brenlow::ui::SettingsPanel::States::Opened) {
+            state.SkipWithError("the card did not come out");
+            return;
+        }
+    }
     long long frames = 0;
     long long allocations = 0;
     for (auto _ : state) {
-        if (sliding && !world.panel->IsAnimating()) {
+        if (card == Card::Sliding && !world.panel->IsAnimating()) {
             state.PauseTiming();
             world.Toggle();  // starting the slide is a tap's cost, not a frame's
             state.ResumeTiming();
@@ -99,8 +110,9 @@ void Frames(benchmark::State& state, bool sliding) {
     state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
 }
 
-void BM_LevelFrame(benchmark::State& state) { Frames(state, false); }
-void BM_LevelFrameWithTheSettingsCardSliding(benchmark::State& state) { Frames(state, true); }
+void BM_LevelFrame(benchmark::State& state) { Frames(state, Card::Away); }
+void BM_LevelFrameWithTheSettingsCardSliding(benchmark::State& state) { Frames(state, Card::Sliding); }
+void BM_LevelFrameWithTheSettingsCardOut(benchmark::State& state) { Frames(state, Card::Out); }
 
 const std::string& MusicPath() {
     static const std::string path = std::string(QUARROW_SOURCE_DIR) + "/assets/sounds/music_loop.ogg";
@@ -137,6 +149,7 @@ void BM_MusicStart(benchmark::State& state) {
 
 BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_LevelFrameWithTheSettingsCardSliding)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LevelFrameWithTheSettingsCardOut)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_MusicClipLoad)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_MusicStart)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3)->ReportAggregatesOnly(true);
 
