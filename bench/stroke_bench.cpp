@@ -150,21 +150,32 @@ void BM_StrokeLengthRatio(benchmark::State& state) {
 }
 BENCHMARK(BM_StrokeLengthRatio)->Iterations(5)->Unit(benchmark::kMillisecond);
 
+// Allocations of each frame `step` runs: the mean, how many frames allocated at all, and the most in one.
+template <class Step>
+void CountAllocations(benchmark::State& state, Step step) {
+    long long frames = 0, total = 0, allocating = 0, most = 0;
+    bench::AllocationCounter::Tracing(true);
+    for (auto _ : state) {
+        const long long before = bench::AllocationCounter::Count();
+        step();
+        const long long n = bench::AllocationCounter::Count() - before;
+        total += n;
+        allocating += n > 0 ? 1 : 0;
+        most = std::max(most, n);
+        ++frames;
+    }
+    bench::AllocationCounter::Tracing(false);
+    state.counters["allocs_per_frame"] = double(total) / double(frames);
+    state.counters["frames_allocating"] = double(allocating);
+    state.counters["most_in_a_frame"] = double(most);
+}
+
 // Heap allocations per steady frame at rest on the level, every frame drawn as the window draws it.
 void BM_AllocationsIdleFrame(benchmark::State& state) {
     if (!Ready(state)) return;
     Stage& s = *Get();
     for (int i = 0; i < 60; ++i) s.Frame();
-    long long frames = 0;
-    bench::AllocationCounter::Tracing(true);
-    const long long before = bench::AllocationCounter::Count();
-    for (auto _ : state) {
-        s.Frame();
-        ++frames;
-    }
-    const long long allocations = bench::AllocationCounter::Count() - before;
-    bench::AllocationCounter::Tracing(false);
-    state.counters["allocs_per_frame"] = double(allocations) / double(frames);
+    CountAllocations(state, [&s] { s.Frame(); });
 }
 BENCHMARK(BM_AllocationsIdleFrame)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
@@ -174,17 +185,8 @@ void BM_AllocationsDrawingFrame(benchmark::State& state) {
     Stage& s = *Get();
     s.Press();
     for (int i = 0; i < 400; ++i) s.Move();
-    long long frames = 0;
-    bench::AllocationCounter::Tracing(true);
-    const long long before = bench::AllocationCounter::Count();
-    for (auto _ : state) {
-        s.Move();
-        ++frames;
-    }
-    const long long allocations = bench::AllocationCounter::Count() - before;
-    bench::AllocationCounter::Tracing(false);
+    CountAllocations(state, [&s] { s.Move(); });
     s.Lift();
-    state.counters["allocs_per_frame"] = double(allocations) / double(frames);
 }
 BENCHMARK(BM_AllocationsDrawingFrame)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
