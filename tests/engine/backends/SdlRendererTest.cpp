@@ -261,7 +261,9 @@ TEST_F(SdlRendererTest, AScaledTextIsItsFullSizeLayoutScaledIntoItsRectangle) {
         DrawCommand c = text;
         c.rect = r;
         c.textScale = scale;
-        Draw({c});
+        DrawList one;
+        one.push_back(c);
+        Draw(one);
         int x0 = 320, y0 = 400, x1 = -1, y1 = -1;
         for (int y = 0; y < 400; ++y)
             for (int x = 0; x < 320; ++x)
