@@ -467,8 +467,7 @@ bool SdlRenderer::ExactUnderClip(const DrawCommand& c) {
     if (c.imageMode == DrawImageMode::Filled && c.fillAmount < 1) return false;
     const SDL_Rect dst = WholePixels(c.corners);
     const auto st = mSizes.find(c.owner ? c.owner : c.sprite->Id());
-    const bool changing = st != mSizes.end() && st->second.frame >= mFrame - 1 &&
-                          (st->second.width != dst.w || st->second.height != dst.h);
+    const bool changing = st != mSizes.end() && st->second.frame >= mFrame - 1 && !st->second.Holds(dst.w, dst.h);
     return !changing;
 }
 
@@ -736,10 +735,18 @@ void SdlRenderer::DrawSolid(const DrawCommand& c) {
 // --- images -----------------------------------------------------------------------------------
 
 bool SdlRenderer::SizeChanging(std::uint64_t key, int width, int height) {
-    // A size that differs from the one drawn the frame before is a size in motion (a scale tween).
+    // A size that differs from the two drawn last, the frame before, is a size in motion (a scale tween).
     SizeState& st = mSizes[key];
-    const bool changing = st.frame >= mFrame - 1 && st.frame < mFrame && (st.width != width || st.height != height);
-    if (st.frame != mFrame) st = {width, height, mFrame};
+    const bool changing = st.frame >= mFrame - 1 && st.frame < mFrame && !st.Holds(width, height);
+    if (st.frame != mFrame) {
+        if (width != st.width || height != st.height) {
+            st.otherWidth = st.width;
+            st.otherHeight = st.height;
+            st.width = width;
+            st.height = height;
+        }
+        st.frame = mFrame;
+    }
     return changing;
 }
 

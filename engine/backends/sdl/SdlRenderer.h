@@ -66,10 +66,15 @@ private:
         std::size_t bytes = 0;
         bool opaque = false;  // every pixel has full alpha: drawn without blending when untinted in alpha
     };
+    // The size a picture was drawn at last and the one before it: a picture moving between pixels has
+    // edges that round to one of two sizes, which is no scale animation.
     struct SizeState {
         int width = 0;
         int height = 0;
+        int otherWidth = -1;
+        int otherHeight = -1;
         std::int64_t frame = -10;
+        bool Holds(int w, int h) const { return (w == width && h == height) || (w == otherWidth && h == otherHeight); }
     };
     struct TextKey {
         std::uint64_t font;

@@ -658,6 +658,27 @@ TEST_F(SdlRendererTest, AGrowingSpriteUsesCoarseRastersAndGetsAnExactOneWhenStil
     EXPECT_EQ(backend.Drawer()->CachedTextureCount(), before + 1);
 }
 
+// A picture gliding between pixels has edges that round to one of two widths: that is no scale
+// animation, so every frame copies an exact raster 1:1 (no stretched coarse one, which would also cost a
+// scaled copy's temporary surfaces every frame).
+TEST_F(SdlRendererTest, APictureGlidingBetweenPixelsIsDrawnFromExactRasters) {
+    auto sprite = Sprite::FromSvg(kStarSvg);
+    std::size_t rasters = 0;
+    for (int f = 0; f < 30; ++f) {
+        DrawList list;
+        list.push_back(Quad(sprite, {10 + 0.37f * float(f), 10, 81.5f, 81.5f}));
+        Draw(list);
+        const std::vector<Uint32> moving = Pixels(backend.Surface());
+        Draw(list);  // the same place again: the size is still, so this copy is exact for sure
+        // The first change of width (frame 2) cannot be told from the start of a scale animation yet.
+        if (f != 2) {
+            EXPECT_TRUE(Pixels(backend.Surface()) == moving) << "frame " << f;
+        }
+        if (f == 4) rasters = backend.Drawer()->CachedTextureCount();
+    }
+    EXPECT_EQ(backend.Drawer()->CachedTextureCount(), rasters) << "no raster made after the first frames";
+}
+
 TEST_F(SdlRendererTest, ClipsNestAndTransparentCommandsDrawNothing) {
     DrawList list;
     list.push_back(Quad(nullptr, {0, 0, 320, 400}, {0, 0, 0, 1}));
