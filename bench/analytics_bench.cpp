@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <time.h>
 #include <unistd.h>
 
 #include "analytics/gameevents/GameEventsAnalyticsManager.h"
@@ -29,6 +30,12 @@ using namespace brenlow::analytics::gameevents;
 using M = GameEventsAnalyticsManager;
 
 namespace {
+
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 struct Pipeline {
     fs::path dir;
@@ -134,7 +141,7 @@ BENCHMARK(BM_ReportQueueAdd)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(b
 void BM_TenThousandQueuedEventsDrain(benchmark::State& state) {
     const fs::path dir = fs::temp_directory_path() / ("quarrow-drain-bench-" + std::to_string(::getpid()));
     double longest = 0, frames = 0, total = 0;
-    std::vector<double> longestPerRun;
+    std::vector<double> longestPerRun, longestCpuPerRun;
     engine::Log::SetConsoleEnabled(false);
     engine::EngineModules::InstallRoutines();
     engine::TaskScheduler::Install();
@@ -162,18 +169,21 @@ void BM_TenThousandQueuedEventsDrain(benchmark::State& state) {
         }
         state.ResumeTiming();
         manager->InitService(engine::CancellationToken::None);
-        double worst = 0;
+        double worst = 0, worstCpu = 0;
         int n = 0;
         const auto start = std::chrono::steady_clock::now();
         while ((manager->QueuedCount() > 0 || !manager->IsInited()) && n < 100000) {
             const auto t0 = std::chrono::steady_clock::now();
+            const double c0 = ThreadCpuMs();
             engine::FrameLoop::RunFrame(1.0 / 60.0);
             worst = std::max(worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            worstCpu = std::max(worstCpu, ThreadCpuMs() - c0);
             ++n;
         }
         total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         state.PauseTiming();
         longestPerRun.push_back(worst);
+        longestCpuPerRun.push_back(worstCpu);
         longest = std::max(longest, worst);
         frames += n;
         engine::World::Clear();
@@ -188,6 +198,11 @@ void BM_TenThousandQueuedEventsDrain(benchmark::State& state) {
     state.counters["longest_frame_median_ms"] = longestPerRun[longestPerRun.size() / 2];
     state.counters["longest_frame_min_ms"] = longestPerRun.front();
     state.counters["longest_frame_max_ms"] = longestPerRun.back();
+    // The same frames in the game thread's own CPU time: what the frame costs without the time a loaded
+    // machine takes the thread off its core.
+    std::sort(longestCpuPerRun.begin(), longestCpuPerRun.end());
+    state.counters["longest_frame_cpu_median_ms"] = longestCpuPerRun[longestCpuPerRun.size() / 2];
+    state.counters["longest_frame_cpu_max_ms"] = longestCpuPerRun.back();
     state.counters["frames_to_drain"] = frames / runs;
     state.counters["drain_ms"] = total / runs;
 }
