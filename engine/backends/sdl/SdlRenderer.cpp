@@ -769,8 +769,10 @@ const SdlRenderer::Texture* SdlRenderer::SpriteTexture(const Sprite& sprite, int
         return it->second.texture ? &it->second : nullptr;
     }
     SDL_Surface* s = Rasterise(sprite, width, height);
-    if (s && sprite.GetFormat() == Sprite::Format::Png && (s->w != width || s->h != height)) {
-        // A PNG has the pixels it has: scaled once to the drawn size, with the same filter a scaled copy uses.
+    if (s && (s->w != width || s->h != height)) {
+        // A PNG has the pixels it has, and an SVG keeps its aspect (a square one asked for 82 × 81 pixels
+        // gives 81 × 81): scaled once to the drawn size, with the same filter a scaled copy uses, so every
+        // frame copies it 1:1.
         SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_Surface* sized = argb ? SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
         if (sized && SDL_SoftStretchLinear(argb, nullptr, sized, nullptr) == 0) {
