@@ -18,7 +18,7 @@ bool ParseNumber(const std::string& text, T& out) {
 
 const char* LaunchOptions::Usage() {
     return "usage: quarrow [--headless] [--dev] [--data-dir DIR] [--out DIR] [--settings FILE] [--sdk FILE] [--seed N]\n"
-           "               [--clock ISO8601-UTC] [--tz-offset MINUTES]\n"
+           "               [--clock ISO8601-UTC] [--tz-offset MINUTES] [--render-all]\n"
            "               [--script FILE | --autoplay N [--autoplay-skill P] | --frames N | --seconds S]\n"
            "       quarrow --version | --help\n";
 }
@@ -40,6 +40,8 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
             o.headless = true;
         } else if (a == "--dev") {
             o.dev = true;
+        } else if (a == "--render-all") {
+            o.renderAll = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--version") {

@@ -22,6 +22,7 @@ struct LaunchOptions {
     std::string scriptFile;    // --script: a scenario to follow (headless)
     int autoplay = -1;         // --autoplay: play this many levels (headless)
     double autoplaySkill = -1;  // --autoplay-skill: with --autoplay, make mistakes like a player of skill P (0 < P <= 1)
+    bool renderAll = false;    // --render-all: headless frames are drawn as the window draws them
     bool help = false;
     bool version = false;  // --version: print the application's version and exit
     bool dev = false;      // --dev: a development build (debug panel, output.log, animated cursor)

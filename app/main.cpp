@@ -184,7 +184,10 @@ int main(int argc, char** argv) {
         }
     }
     HeadlessBackend backend;
-    if (!windowed && !backend.Init()) {
+    HeadlessBackend::Options headless;
+    // Every frame drawn as the window draws it (only what changed), for profiling and frame figures.
+    headless.renderEveryFrame = options->renderAll;
+    if (!windowed && !backend.Init(headless)) {
         std::fprintf(stderr, "quarrow: the headless renderer could not start\n");
         return 1;
     }

@@ -3,11 +3,14 @@
 // outbox is written once per 7 reports, never on the frame of a waiting one).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <time.h>
 #include <unistd.h>
 
 #include "analytics/gameevents/GameEventsAnalyticsManager.h"
@@ -27,6 +30,12 @@ using namespace brenlow::analytics::gameevents;
 using M = GameEventsAnalyticsManager;
 
 namespace {
+
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 struct Pipeline {
     fs::path dir;
@@ -124,6 +133,80 @@ void BM_ReportQueueAdd(benchmark::State& state) {
     fs::remove_all(dir);
 }
 BENCHMARK(BM_ReportQueueAdd)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
+// 10,000 events posted before the pipeline has started (they wait in its queue), then the pipeline
+// starts and the queue drains through the sink into the SDK, its durable queue and its outbox, frame by
+// frame, with the log written to a file as the game writes it: the longest of those frames, the frames it
+// took, and the pipeline's own log file.
+void BM_TenThousandQueuedEventsDrain(benchmark::State& state) {
+    const fs::path dir = fs::temp_directory_path() / ("quarrow-drain-bench-" + std::to_string(::getpid()));
+    double longest = 0, frames = 0, total = 0;
+    std::vector<double> longestPerRun, longestCpuPerRun;
+    engine::Log::SetConsoleEnabled(false);
+    engine::EngineModules::InstallRoutines();
+    engine::TaskScheduler::Install();
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        engine::Log::SetFileSink((dir / "log.txt").string());
+        auto metrica = std::make_shared<sdk::DesktopAppMetrica>((dir / "outbox.jsonl").string());
+        YandexAppMetricaLifeCycleModule::SetInstance(metrica);
+        M::SetCohortTextSource([] { return std::string("RatePopupShowLevel_group:B"); });
+        engine::World::BeginBatch();
+        auto* sinkGo = engine::GameObject::Create("YandexAppMetrciaManager");
+        auto* moduleGo = engine::GameObject::Create("LifeCycle", sinkGo->GetTransform());
+        moduleGo->AddComponent<YandexAppMetricaLifeCycleModule>()->ApiKey = "bench-key";
+        auto* sink = sinkGo->AddComponent<YandexAppMetrciaManager>();
+        auto* manager = engine::GameObject::Create("GameEventsAnalyticsManager")->AddComponent<M>();
+        engine::World::EndBatch();
+        manager->SetupDI({sink});
+        sink->InitService(engine::CancellationToken::None);
+        engine::FrameLoop::RunFrames(2);
+        for (int i = 0; i < 10000; ++i) {
+            M::SendEvent__level_finish(12, M::LevelFinishResultTypes::win, 37, 1, "quarrow_level_012", 15, 1,
+                                       M::LevelFinishReasonTypes::win, 4, 3);
+        }
+        state.ResumeTiming();
+        manager->InitService(engine::CancellationToken::None);
+        double worst = 0, worstCpu = 0;
+        int n = 0;
+        const auto start = std::chrono::steady_clock::now();
+        while ((manager->QueuedCount() > 0 || !manager->IsInited()) && n < 100000) {
+            const auto t0 = std::chrono::steady_clock::now();
+            const double c0 = ThreadCpuMs();
+            engine::FrameLoop::RunFrame(1.0 / 60.0);
+            worst = std::max(worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            worstCpu = std::max(worstCpu, ThreadCpuMs() - c0);
+            ++n;
+        }
+        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        state.PauseTiming();
+        longestPerRun.push_back(worst);
+        longestCpuPerRun.push_back(worstCpu);
+        longest = std::max(longest, worst);
+        frames += n;
+        engine::World::Clear();
+        engine::Log::SetFileSink("");
+        YandexAppMetricaLifeCycleModule::ResetForTests();
+        metrica.reset();
+        fs::remove_all(dir);
+        state.ResumeTiming();
+    }
+    std::sort(longestPerRun.begin(), longestPerRun.end());
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["longest_frame_median_ms"] = longestPerRun[longestPerRun.size() / 2];
+    state.counters["longest_frame_min_ms"] = longestPerRun.front();
+    state.counters["longest_frame_max_ms"] = longestPerRun.back();
+    // The same frames in the game thread's own CPU time: what the frame costs without the time a loaded
+    // machine takes the thread off its core.
+    std::sort(longestCpuPerRun.begin(), longestCpuPerRun.end());
+    state.counters["longest_frame_cpu_median_ms"] = longestCpuPerRun[longestCpuPerRun.size() / 2];
+    state.counters["longest_frame_cpu_max_ms"] = longestCpuPerRun.back();
+    state.counters["frames_to_drain"] = frames / runs;
+    state.counters["drain_ms"] = total / runs;
+}
+BENCHMARK(BM_TenThousandQueuedEventsDrain)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // A burst of 10,000 reports handed to the SDK before it is activated (the queue then keeps the newest
 // 1,000): the per-report cost of accepting a report, durably.

@@ -1,5 +1,7 @@
 #include "engine/core/GameObject.h"
 
+#include <deque>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Scene.h"
@@ -41,19 +43,33 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::VisitComponents(bool includeInactive, const std::function<bool(Component*)>& visit) const {
-    // Pre-order walk; a false from `visit` ends the walk.
-    std::vector<const GameObject*> stack{this};
+    // Pre-order walk; a false from `visit` ends the walk. The walk's stack is kept from call to call, one
+    // per nesting level (a visitor may walk again), so a steady frame's walks do not touch the heap.
+    // A deque: a deeper level added while an outer walk runs leaves the outer one's stack where it is.
+    static std::deque<std::vector<const GameObject*>> stacks;
+    static std::size_t depth = 0;
+    if (stacks.size() <= depth) stacks.resize(depth + 1);
+    std::vector<const GameObject*>& stack = stacks[depth];
+    stack.clear();
+    stack.push_back(this);
+    ++depth;
     while (!stack.empty()) {
         const GameObject* go = stack.back();
         stack.pop_back();
         if (!includeInactive && !go->ActiveInHierarchy()) continue;
+        bool goOn = true;
         for (const auto& c : go->mComponents) {
             if (c->mPendingDestroy) continue;
-            if (!visit(c.get())) return;
+            if (!visit(c.get())) {
+                goOn = false;
+                break;
+            }
         }
+        if (!goOn) break;
         const auto& children = go->mTransform->Children();
         for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back((*it)->GetGameObject());
     }
+    --depth;
 }
 
 GameObject* GameObject::Find(const std::string& name) {

@@ -118,6 +118,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         mLocalScale = {ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0, ps.z != 0 ? worldScale.z / ps.z : 0};
     }
     MarkDirty();
+    World::NoteStructureChanged();
     World::OnActiveChanged(go, wasActive);
 }
 

@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <deque>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -23,6 +24,13 @@ struct WorldData {
     std::vector<ObjectId> batchComponents;
     std::size_t objectCount = 0;
     int iterating = 0;  // > 0 while a pass walks `behaviours`
+    // Scratch kept from frame to frame, so steady frames do not touch the heap: the starts being run and
+    // those still waiting, and one copy of the scene roots per nesting level of VisitAllComponents.
+    std::vector<ObjectId> starting;
+    std::vector<ObjectId> waiting;
+    std::deque<std::vector<GameObject*>> rootCopies;  // a deque: a deeper level leaves outer copies in place
+    std::size_t visitDepth = 0;
+    std::uint64_t structureVersion = 1;
 };
 
 WorldData& W() {
@@ -73,6 +81,7 @@ void World::CallDisable(Behaviour* b) {
 
 void World::AdoptNewObject(GameObject* go, Transform* parent) {
     WorldData& w = W();
+    ++w.structureVersion;
     ++w.objectCount;
     if (parent && parent->GetGameObject()->mDestroying) {
         // A child made by a destroy hook under a dying object would outlive the memory of its parent.
@@ -92,6 +101,7 @@ void World::AdoptNewObject(GameObject* go, Transform* parent) {
 }
 
 void World::OnComponentAdded(Component* component) {
+    ++W().structureVersion;
     auto* b = dynamic_cast<Behaviour*>(component);
     if (!b) return;
     Register(b, b->mWorldIndex);
@@ -236,6 +246,12 @@ void World::RunDestroyHooks(const std::vector<ObjectId>& ids) {
 }
 
 void World::DestroyNow(Object* object) {
+    // Raised before (destroy hooks see a changed hierarchy) and after (nothing cached during the hooks
+    // outlives the objects).
+    struct Bump {
+        Bump() { ++W().structureVersion; }
+        ~Bump() { ++W().structureVersion; }
+    } bump;
     if (auto* c = dynamic_cast<Component*>(object)) {
         GameObject* go = c->GetGameObject();
         if (c == go->GetTransform()) {
@@ -352,21 +368,31 @@ void World::CompactBehaviours() {
 }
 
 void World::VisitAllComponents(bool includeInactive, const std::function<bool(Component*)>& visit) {
+    WorldData& w = W();
+    // The roots are copied (a visitor may add or remove roots), into a list kept for this nesting level.
+    if (w.rootCopies.size() <= w.visitDepth) w.rootCopies.resize(w.visitDepth + 1);
+    std::vector<GameObject*>& roots = w.rootCopies[w.visitDepth];
+    ++w.visitDepth;
     bool go_on = true;
     for (Scene* scene : {SceneManager::ActiveScene(), SceneManager::DontDestroyOnLoadScene()}) {
-        if (!scene) continue;
-        const std::vector<GameObject*> roots = scene->Roots();
+        if (!scene || !go_on) continue;
+        roots.assign(scene->Roots().begin(), scene->Roots().end());
         for (GameObject* root : roots) {
             root->VisitComponents(includeInactive, [&](Component* c) {
                 go_on = visit(c);
                 return go_on;
             });
-            if (!go_on) return;
+            if (!go_on) break;
         }
     }
+    --w.visitDepth;
 }
 
 std::size_t World::ObjectCount() { return W().objectCount; }
+
+std::uint64_t World::StructureVersion() { return W().structureVersion; }
+
+void World::NoteStructureChanged() { ++W().structureVersion; }
 
 std::size_t World::BehaviourCount() { return W().behaviours.size() - W().removedCount; }
 
@@ -381,9 +407,12 @@ bool Runnable(const Behaviour* b) {
 void World::RunStarts() {
     WorldData& w = W();
     if (w.pendingStart.empty()) return;
-    std::vector<ObjectId> pending;
+    // Starts made by these starts go to the (emptied) pending list and run next frame.
+    std::vector<ObjectId>& pending = w.starting;
+    pending.clear();
     pending.swap(w.pendingStart);
-    std::vector<ObjectId> waiting;
+    std::vector<ObjectId>& waiting = w.waiting;
+    waiting.clear();
     for (ObjectId id : pending) {
         Behaviour* b = AsBehaviour(id);
         if (!b || b->mStarted) continue;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -35,6 +36,11 @@ public:
     static void VisitAllComponents(bool includeInactive, const std::function<bool(Component*)>& visit);
     /// Number of live game objects (tests).
     static std::size_t ObjectCount();
+    /// Rises whenever an object is made or destroyed, a component is added or destroyed or an object
+    /// moves to another parent: a value cached from the hierarchy is good while this stays the same.
+    static std::uint64_t StructureVersion();
+    /// Raises StructureVersion (Transform calls it when it changes parent).
+    static void NoteStructureChanged();
     /// Number of behaviours the dispatcher tracks (tests).
     static std::size_t BehaviourCount();
 

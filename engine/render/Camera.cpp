@@ -40,6 +40,8 @@ Camera* Camera::Main() {
 
 std::vector<Camera*> Camera::AllCameras() { return Registry(); }
 
+const std::vector<Camera*>& Camera::Enabled() { return Registry(); }
+
 int Camera::AllCamerasCount() { return static_cast<int>(Registry().size()); }
 
 Rect Camera::PixelRect() const {

@@ -37,6 +37,8 @@ public:
     static Camera* Main();
     /// Every enabled camera, in the order they were enabled.
     static std::vector<Camera*> AllCameras();
+    /// The same list without a copy; valid until a camera is enabled or disabled.
+    static const std::vector<Camera*>& Enabled();
     /// Number of enabled cameras.
     static int AllCamerasCount();
 

@@ -26,15 +26,19 @@ enum class TextAnchor : std::uint8_t { UpperLeft, UpperCenter, UpperRight, Middl
 struct DrawCommand {
     enum class Kind : std::uint8_t { Image, Text, Polygon, Polyline, FocusOverlay, Clip, Unclip };
     Kind kind = Kind::Image;
+    // The engine object that made the command (its ObjectId packed by OwnerOf), 0 for none. Renderers keep
+    // what they know about one object's drawing from frame to frame by it: a picture whose drawn size keeps
+    // changing, a line that grows.
+    std::uint64_t owner = 0;
 
     // Image: a sprite mapped onto a quad. `corners` are the quad's four corners in screen pixels
     // (bottom-left, top-left, top-right, bottom-right of the sprite), so rotation and flips are free.
     // Without a sprite the quad is filled with `color` (panels' backgrounds, faders).
     std::shared_ptr<Sprite> sprite;
-    Vector2 corners[4];
+    Vector2 corners[4] = {};
     Color color;
     DrawImageMode imageMode = DrawImageMode::Simple;
-    Vector4 border;          // sliced: left, bottom, right, top border in sprite pixels
+    Vector4 border{0};       // sliced: left, bottom, right, top border in sprite pixels
     float borderScale = 1;   // sliced: screen pixels per sprite border pixel
     FillMethod fillMethod = FillMethod::Horizontal;
     float fillAmount = 1;
@@ -67,12 +71,22 @@ struct DrawCommand {
     //
     // Clip: drawing after it is limited to `rect` (draw pixels, x, y top-left), intersected with any
     // clip already in force; Unclip goes back to the clip before it. Clips nest like a stack.
-    Vector2 center;
+    Vector2 center{0};
     float radius = 0;
     float smooth = 0;
+
+    /// Back to a default command, keeping the memory of its text and point lists (a frame's list is
+    /// rebuilt every frame without touching the heap).
+    void Reset();
+    /// True when drawing `other` puts exactly the same pixels on the screen as drawing this command:
+    /// the same kind and the fields that kind uses (pictures and fonts by identity).
+    bool DrawsSameAs(const DrawCommand& other) const;
+    /// Packs an object's identity for `owner`.
+    static std::uint64_t OwnerOf(std::uint32_t index, std::uint32_t generation) {
+        return (static_cast<std::uint64_t>(generation) << 32) | index;
+    }
 };
 
-/// A frame's drawing, in order.
-using DrawList = std::vector<DrawCommand>;
-
 }  // namespace engine
+
+#include "engine/render/DrawList.h"

@@ -7,7 +7,8 @@
 namespace engine {
 
 /// Draws a smooth polyline with round joins and caps; width and colour run from start to end
-/// along the line's length.
+/// along the line's length. A line that only grew since the last frame (a stroke being drawn) has just
+/// its new points converted, and the renderer draws just its new pieces.
 class LineRenderer : public WorldRenderer {
 public:
     /// The points, in world space or (useWorldSpace false) in the object's local space.
@@ -31,6 +32,12 @@ public:
     void SetPosition(int index, Vector3 p);
 
     void BuildDrawCommands(const Camera& camera, const Matrix4& worldToDraw, DrawList& out) const override;
+
+private:
+    // The draw points of the last build and what they were made from.
+    mutable std::vector<Vector3> mBuiltFrom;
+    mutable std::vector<Vector2> mDrawPoints;
+    mutable Matrix4 mBuiltMatrix{0};
 };
 
 }  // namespace engine

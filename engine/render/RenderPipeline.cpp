@@ -13,15 +13,27 @@ namespace engine {
 
 namespace {
 
+struct Ordered {
+    int order;
+    std::size_t seq;  // hierarchy order among equal sorting orders
+    WorldRenderer* renderer;
+};
+
 struct State {
     RenderPipeline::CanvasCollector collector = nullptr;
     Renderer* renderer = nullptr;
     bool everyFrame = true;
     std::int64_t frames = 0;
+    std::int64_t unchanged = 0;
+    bool drawn = false;
     DrawList list;
+    // What the renderer's target shows now, and whether that is known.
+    DrawList shown;
+    bool shownValid = false;
+    const Renderer* shownBy = nullptr;
     // Scratch kept across frames so a steady scene builds without reallocating.
     std::vector<WorldRenderer*> renderers;
-    std::vector<WorldRenderer*> visible;
+    std::vector<Ordered> visible;
     std::vector<Camera*> cameras;
 };
 
@@ -31,7 +43,7 @@ State& S() {
 }
 
 void OnRender(void*) {
-    if (S().everyFrame) RenderPipeline::RenderNow();
+    if (S().everyFrame) RenderPipeline::RenderChanges();
 }
 
 // Draw pixels (top-left origin) of a camera's viewport.
@@ -51,9 +63,7 @@ void AppendSolid(DrawList& out, const Rect& r, Color color) {
 }
 
 void DropInvisible(DrawList& list, std::size_t from) {
-    auto first = list.begin() + static_cast<std::ptrdiff_t>(from);
-    list.erase(std::remove_if(first, list.end(), [](const DrawCommand& c) { return RenderPipeline::IsInvisible(c); }),
-               list.end());
+    list.KeepFrom(from, [](const DrawCommand& c) { return !RenderPipeline::IsInvisible(c); });
 }
 
 }  // namespace
@@ -61,12 +71,18 @@ void DropInvisible(DrawList& list, std::size_t from) {
 void RenderPipeline::Install() { FrameLoop::AddHook(FramePhase::Render, &OnRender, nullptr); }
 void RenderPipeline::Uninstall() { FrameLoop::RemoveHook(FramePhase::Render, &OnRender, nullptr); }
 void RenderPipeline::SetCanvasCollector(CanvasCollector collector) { S().collector = collector; }
-void RenderPipeline::SetRenderer(Renderer* renderer) { S().renderer = renderer; }
+void RenderPipeline::SetRenderer(Renderer* renderer) {
+    if (renderer != S().renderer) S().shownValid = false;
+    S().renderer = renderer;
+}
 Renderer* RenderPipeline::GetRenderer() { return S().renderer; }
 void RenderPipeline::SetRenderEveryFrame(bool enabled) { S().everyFrame = enabled; }
 bool RenderPipeline::RendersEveryFrame() { return S().everyFrame; }
 const DrawList& RenderPipeline::LastDrawList() { return S().list; }
 std::int64_t RenderPipeline::FramesRendered() { return S().frames; }
+std::int64_t RenderPipeline::FramesUnchanged() { return S().unchanged; }
+bool RenderPipeline::FrameDrawn() { return S().drawn; }
+void RenderPipeline::Invalidate() { S().shownValid = false; }
 
 bool RenderPipeline::IsInvisible(const DrawCommand& c) {
     switch (c.kind) {
@@ -90,8 +106,11 @@ const DrawList& RenderPipeline::Build() {
     DrawList& out = s.list;
     out.clear();
 
-    s.cameras = Camera::AllCameras();
-    std::stable_sort(s.cameras.begin(), s.cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // Cameras by depth; equal depths keep their enabling order (an insertion sort: stable, no heap).
+    s.cameras.assign(Camera::Enabled().begin(), Camera::Enabled().end());
+    for (std::size_t i = 1; i < s.cameras.size(); ++i) {
+        for (std::size_t j = i; j > 0 && s.cameras[j]->depth < s.cameras[j - 1]->depth; --j) std::swap(s.cameras[j], s.cameras[j - 1]);
+    }
 
     // One pass over the hierarchy (pre-order) gives every active world renderer in hierarchy order.
     s.renderers.clear();
@@ -110,12 +129,13 @@ const DrawList& RenderPipeline::Build() {
 
         s.visible.clear();
         for (WorldRenderer* r : s.renderers) {
-            if (camera->DrawsLayer(r->GetGameObject()->Layer())) s.visible.push_back(r);
+            if (camera->DrawsLayer(r->GetGameObject()->Layer())) s.visible.push_back({r->sortingOrder, s.visible.size(), r});
         }
-        std::stable_sort(s.visible.begin(), s.visible.end(),
-                         [](const WorldRenderer* a, const WorldRenderer* b) { return a->sortingOrder < b->sortingOrder; });
+        std::sort(s.visible.begin(), s.visible.end(), [](const Ordered& a, const Ordered& b) {
+            return a.order != b.order ? a.order < b.order : a.seq < b.seq;
+        });
         const Matrix4 worldToDraw = camera->WorldToDrawMatrix();
-        for (const WorldRenderer* r : s.visible) r->BuildDrawCommands(*camera, worldToDraw, out);
+        for (const Ordered& r : s.visible) r.renderer->BuildDrawCommands(*camera, worldToDraw, out);
 
         if (s.collector) {
             const std::size_t from = out.size();
@@ -133,12 +153,36 @@ const DrawList& RenderPipeline::Build() {
 }
 
 void RenderPipeline::RenderNow() {
+    State& s = S();
     const DrawList& list = Build();
-    if (S().renderer) {
-        S().renderer->Clear({0, 0, 0, 1});
-        S().renderer->Draw(list);
-        ++S().frames;
+    s.drawn = false;
+    if (!s.renderer) return;
+    s.renderer->Clear({0, 0, 0, 1});
+    s.renderer->Draw(list);
+    s.shown.Assign(list);
+    s.shownValid = true;
+    s.shownBy = s.renderer;
+    s.drawn = true;
+    ++s.frames;
+}
+
+void RenderPipeline::RenderChanges() {
+    State& s = S();
+    const DrawList& list = Build();
+    s.drawn = false;
+    if (!s.renderer) return;
+    if (!s.shownValid || s.shownBy != s.renderer) {
+        RenderNow();
+        return;
     }
+    if (!s.renderer->WantsRedraw() && list.DrawsSameAs(s.shown)) {
+        ++s.unchanged;
+        return;
+    }
+    s.renderer->Clear({0, 0, 0, 1});
+    s.drawn = s.renderer->DrawChanges(s.shown, list);
+    s.shown.Assign(list);
+    if (s.drawn) ++s.frames;
 }
 
 }  // namespace engine

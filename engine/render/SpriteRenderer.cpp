@@ -26,6 +26,7 @@ void SpriteRenderer::BuildDrawCommands(const Camera&, const Matrix4& worldToDraw
     const Matrix4 m = worldToDraw * GetTransform()->LocalToWorld();
     DrawCommand& c = out.emplace_back();
     c.kind = DrawCommand::Kind::Image;
+    c.owner = DrawCommand::OwnerOf(Id().index, Id().generation);
     c.sprite = sprite;
     c.color = color;
     for (int i = 0; i < 4; ++i) {

@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -19,22 +20,46 @@ std::vector<ObjectId>& RegistryIds() {
     return ids;
 }
 
-std::vector<Canvas*> Registry() {
-    std::vector<Canvas*> out;
-    auto& ids = RegistryIds();
-    out.reserve(ids.size());
-    for (ObjectId id : ids) {
+void Registry(std::vector<Canvas*>& out) {
+    out.clear();
+    for (ObjectId id : RegistryIds()) {
         if (auto* c = dynamic_cast<Canvas*>(Object::Find(id)); c && c->IsActiveAndEnabled()) out.push_back(c);
     }
+}
+
+std::vector<Canvas*> Registry() {
+    std::vector<Canvas*> out;
+    Registry(out);
     return out;
 }
 
-// Where an object sits in the loaded scenes' hierarchy: its scene, then the sibling index of each
-// ancestor from the root down. Comparing these keys orders objects as a pre-order walk would.
-std::vector<int> HierarchyKey(const Transform* t) {
-    std::vector<int> key;
-    for (; t; t = t->Parent()) key.push_back(t->GetSiblingIndex());
-    return {key.rbegin(), key.rend()};
+int Depth(const Transform* t) {
+    int d = 0;
+    for (; t->Parent(); t = t->Parent()) ++d;
+    return d;
+}
+
+// True when `a` comes before `b` in a pre-order walk of their scene (an ancestor before its children,
+// siblings by index).
+bool BeforeInHierarchy(const Transform* a, const Transform* b) {
+    if (a == b) return false;
+    int da = Depth(a), db = Depth(b);
+    const Transform* x = a;
+    const Transform* y = b;
+    while (da > db) {
+        x = x->Parent();
+        --da;
+    }
+    while (db > da) {
+        y = y->Parent();
+        --db;
+    }
+    if (x == y) return a != x ? false : true;  // one is the other's ancestor: the ancestor first
+    while (x->Parent() != y->Parent()) {
+        x = x->Parent();
+        y = y->Parent();
+    }
+    return x->GetSiblingIndex() < y->GetSiblingIndex();
 }
 
 int SceneRank(const GameObject* go) {
@@ -107,40 +132,45 @@ void Canvas::UpdateLayout() {
 }
 
 void Canvas::UpdateAllLayouts() {
-    for (Canvas* c : Registry()) c->UpdateLayout();
+    static std::vector<Canvas*> canvases;
+    Registry(canvases);
+    for (Canvas* c : canvases) c->UpdateLayout();
 }
 
 std::vector<Canvas*> Canvas::InDrawOrder() {
-    struct Entry {
-        Canvas* canvas;
-        int scene;
-        std::vector<int> key;
-    };
-    std::vector<Entry> entries;
-    for (Canvas* c : Registry()) {
-        if (c->IsRootCanvas()) entries.push_back({c, SceneRank(c->GetGameObject()), HierarchyKey(c->GetTransform())});
-    }
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        if (a.scene != b.scene) return a.scene < b.scene;
-        return a.key < b.key;
-    });
     std::vector<Canvas*> roots;
-    roots.reserve(entries.size());
-    for (const Entry& e : entries) roots.push_back(e.canvas);
+    InDrawOrder(roots);
+    return roots;
+}
+
+void Canvas::InDrawOrder(std::vector<Canvas*>& roots) {
+    Registry(roots);
+    std::erase_if(roots, [](const Canvas* c) { return !c->IsRootCanvas(); });
     // Cameras in depth order (ties keep their enabling order), overlays after every camera.
-    std::vector<Camera*> cams = Camera::AllCameras();
-    std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    const std::vector<Camera*>& cams = Camera::Enabled();
     auto cameraRank = [&cams](const Canvas* c) -> std::size_t {
         const Camera* cam = c->RenderCamera();
-        if (!cam) return cams.size();
-        return static_cast<std::size_t>(std::find(cams.begin(), cams.end(), cam) - cams.begin());
+        if (!cam) return std::numeric_limits<std::size_t>::max();
+        const std::size_t mine = static_cast<std::size_t>(std::find(cams.begin(), cams.end(), cam) - cams.begin());
+        std::size_t rank = 0;
+        for (std::size_t i = 0; i < cams.size(); ++i) {
+            if (cams[i]->depth < cam->depth || (cams[i]->depth == cam->depth && i < mine)) ++rank;
+        }
+        return rank;
     };
-    std::stable_sort(roots.begin(), roots.end(), [&](const Canvas* a, const Canvas* b) {
+    // By camera, then sorting order, then scene and hierarchy order. An insertion sort: a handful of
+    // canvases, stable, and no heap.
+    auto before = [&](const Canvas* a, const Canvas* b) {
         const std::size_t ra = cameraRank(a), rb = cameraRank(b);
         if (ra != rb) return ra < rb;
-        return a->sortingOrder < b->sortingOrder;
-    });
-    return roots;
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        const int sa = SceneRank(a->GetGameObject()), sb = SceneRank(b->GetGameObject());
+        if (sa != sb) return sa < sb;
+        return BeforeInHierarchy(a->GetTransform(), b->GetTransform());
+    };
+    for (std::size_t i = 1; i < roots.size(); ++i) {
+        for (std::size_t j = i; j > 0 && before(roots[j], roots[j - 1]); --j) std::swap(roots[j], roots[j - 1]);
+    }
 }
 
 }  // namespace engine

@@ -44,6 +44,8 @@ public:
     static void UpdateAllLayouts();
     /// Active, enabled root canvases in draw order (first drawn first).
     static std::vector<Canvas*> InDrawOrder();
+    /// The same into `out` (its memory reused: no heap work in a steady frame).
+    static void InDrawOrder(std::vector<Canvas*>& out);
 
     /// Every enabled canvas on an active object (any nesting), in the order they were enabled.
     static std::vector<Canvas*> AllEnabled();

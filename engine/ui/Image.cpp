@@ -19,8 +19,9 @@ void Image::SetNativeSize() {
 void Image::BuildDrawCommands(const UIDrawContext& ctx, DrawList& out) const {
     const float fill = std::clamp(fillAmount, 0.0f, 1.0f);
     if (type == DrawImageMode::Filled && fill <= 0) return;
-    DrawCommand cmd;
+    DrawCommand& cmd = out.emplace_back();
     cmd.kind = DrawCommand::Kind::Image;
+    cmd.owner = DrawCommand::OwnerOf(Id().index, Id().generation);
     cmd.sprite = sprite;
     cmd.color = FinalColor(ctx.groupAlpha);
     DrawCorners(ctx, cmd.corners);
@@ -62,7 +63,6 @@ void Image::BuildDrawCommands(const UIDrawContext& ctx, DrawList& out) const {
             cmd.corners[3] = origin + right * sx;
         }
     }
-    out.push_back(std::move(cmd));
 }
 
 }  // namespace engine

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
@@ -8,10 +11,13 @@
 
 namespace engine {
 
+class CanvasGroup;
 class Graphic;
 
 /// Base of the controls the player operates: an interactable switch (also locked by canvas groups)
-/// and a colour tint on its target graphic for the normal, pressed and disabled states.
+/// and a colour tint on its target graphic for the normal, pressed and disabled states. Which canvas
+/// groups sit above it and which graphic it tints are looked up again only when the hierarchy changes;
+/// each frame reads their switches.
 class Selectable : public Behaviour, public IPointerDownHandler, public IPointerUpHandler {
 public:
     /// False locks the control (no clicks, no value changes) and shows the disabled tint.
@@ -45,7 +51,17 @@ protected:
     void LateUpdate() override { RefreshTint(); }
 
 private:
+    struct GroupAbove {
+        const CanvasGroup* group;
+        int level;  // 0 on this object, 1 on its parent, ...
+    };
+    void Refresh() const;
+
     bool mPointerDown = false;
+    // Looked up from the hierarchy as it was at mVersion (World::StructureVersion).
+    mutable std::uint64_t mVersion = 0;
+    mutable std::vector<GroupAbove> mGroups;
+    mutable Graphic* mOwnGraphic = nullptr;
 };
 
 }  // namespace engine

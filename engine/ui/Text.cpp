@@ -42,8 +42,9 @@ void Text::BuildDrawCommands(const UIDrawContext& ctx, DrawList& out) const {
     const float k = RectScale(ctx);
     // A rectangle scaled to (almost) nothing shows nothing of its text.
     if (!(k > 1e-3f)) return;
-    DrawCommand cmd;
+    DrawCommand& cmd = out.emplace_back();
     cmd.kind = DrawCommand::Kind::Text;
+    cmd.owner = DrawCommand::OwnerOf(Id().index, Id().generation);
     cmd.text = text;
     cmd.font = font ? font : DefaultFont();
     cmd.fontSize = fontSize * ctx.scale;
@@ -52,7 +53,6 @@ void Text::BuildDrawCommands(const UIDrawContext& ctx, DrawList& out) const {
     cmd.textScale = k;
     cmd.color = FinalColor(ctx.groupAlpha);
     cmd.rect = DrawRect(ctx);
-    out.push_back(std::move(cmd));
 }
 
 }  // namespace engine

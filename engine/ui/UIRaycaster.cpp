@@ -1,16 +1,24 @@
 #include "engine/ui/UIRaycaster.h"
 
+#include <algorithm>
+
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/detail/UIWalk.h"
 
 namespace engine {
 
-std::vector<Graphic*> UIRaycaster::RaycastAll(Vector2 screenPoint) {
+namespace {
+
+// Calls `hit` for every graphic under the point, in draw order (the top-most last). The lists are kept
+// from call to call; a hit handler never raycasts again.
+template <class F>
+void ForEachHit(Vector2 screenPoint, F&& hit) {
+    static std::vector<Canvas*> canvases;
+    static std::vector<UIWalkItem> items;
     Canvas::UpdateAllLayouts();
-    std::vector<Graphic*> hits;
-    std::vector<UIWalkItem> items;
-    for (Canvas* canvas : Canvas::InDrawOrder()) {
+    Canvas::InDrawOrder(canvases);
+    for (Canvas* canvas : canvases) {
         if (!canvas->PixelRect().Contains(screenPoint)) continue;
         items.clear();
         UIWalk::Collect(*canvas, false, items);
@@ -18,15 +26,29 @@ std::vector<Graphic*> UIRaycaster::RaycastAll(Vector2 screenPoint) {
             if (item.kind != UIWalkItem::Kind::Graphic) continue;
             if (!item.graphic->raycastTarget || !item.blocksRaycasts) continue;
             if (item.clipped && !item.clip.Contains(screenPoint)) continue;
-            if (item.graphic->HitTest(screenPoint)) hits.push_back(item.graphic);
+            if (item.graphic->HitTest(screenPoint)) hit(item.graphic);
         }
     }
-    return {hits.rbegin(), hits.rend()};
+}
+
+}  // namespace
+
+std::vector<Graphic*> UIRaycaster::RaycastAll(Vector2 screenPoint) {
+    std::vector<Graphic*> hits;
+    RaycastAll(screenPoint, hits);
+    return hits;
+}
+
+void UIRaycaster::RaycastAll(Vector2 screenPoint, std::vector<Graphic*>& hits) {
+    hits.clear();
+    ForEachHit(screenPoint, [&hits](Graphic* g) { hits.push_back(g); });
+    std::reverse(hits.begin(), hits.end());
 }
 
 Graphic* UIRaycaster::Raycast(Vector2 screenPoint) {
-    const std::vector<Graphic*> hits = RaycastAll(screenPoint);
-    return hits.empty() ? nullptr : hits.front();
+    Graphic* top = nullptr;
+    ForEachHit(screenPoint, [&top](Graphic* g) { top = g; });
+    return top;
 }
 
 }  // namespace engine

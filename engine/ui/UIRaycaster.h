@@ -15,7 +15,9 @@ class UIRaycaster {
 public:
     /// Every hit, top-most first.
     static std::vector<Graphic*> RaycastAll(Vector2 screenPoint);
-    /// The top-most hit, or null.
+    /// The same into `hits` (its memory reused: no heap work in a steady frame).
+    static void RaycastAll(Vector2 screenPoint, std::vector<Graphic*>& hits);
+    /// The top-most hit, or null (without touching the heap in a steady frame).
     static Graphic* Raycast(Vector2 screenPoint);
 };
 

@@ -158,6 +158,8 @@ void DesktopAppMetrica::Update() {
 
 bool DesktopAppMetrica::Enqueue(OutboxRecord record) {
     record.Time = engine::DateTime::UtcNow();
+    // The parameters' JSON is written once, for both the durable queue and the outbox line.
+    record.WriteParams();
     if (mPending.empty()) mOldestPendingAt = Now();
     bool durable = false;
     if (record.IsReport()) {

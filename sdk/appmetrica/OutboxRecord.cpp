@@ -17,9 +17,22 @@ void AppendInteger(std::string& out, std::int64_t value) {
 
 }  // namespace
 
+void OutboxRecord::WriteParams() {
+    ParamsText.clear();
+    ParamJson::AppendMap(ParamsText, Params);
+}
+
+void OutboxRecord::AppendParams(std::string& out) const {
+    if (ParamsText.empty()) {
+        ParamJson::AppendMap(out, Params);
+    } else {
+        out += ParamsText;
+    }
+}
+
 std::string OutboxRecord::ToJsonLine() const {
     std::string line;
-    line.reserve(112 + Params.Size() * 24);
+    line.reserve(112 + (ParamsText.empty() ? Params.Size() * 24 : ParamsText.size()));
     line += "{\"time\":";
     ParamJson::AppendString(line, Time.ToIsoString());
     line += ",\"call\":";
@@ -27,7 +40,7 @@ std::string OutboxRecord::ToJsonLine() const {
     line += ",\"event\":";
     ParamJson::AppendString(line, Event);
     line += ",\"params\":";
-    ParamJson::AppendMap(line, Params);
+    AppendParams(line);
     if (Seq > 0) {
         line += ",\"seq\":";
         AppendInteger(line, Seq);
@@ -38,7 +51,7 @@ std::string OutboxRecord::ToJsonLine() const {
 
 std::string OutboxRecord::ToStoredJson() const {
     std::string text;
-    text.reserve(96 + Params.Size() * 24);
+    text.reserve(96 + (ParamsText.empty() ? Params.Size() * 24 : ParamsText.size()));
     text += "{\"ticks\":";
     AppendInteger(text, Time.Ticks());
     text += ",\"call\":";
@@ -46,7 +59,7 @@ std::string OutboxRecord::ToStoredJson() const {
     text += ",\"event\":";
     ParamJson::AppendString(text, Event);
     text += ",\"params\":";
-    ParamJson::AppendMap(text, Params);
+    AppendParams(text);
     text += '}';
     return text;
 }

@@ -24,6 +24,12 @@ struct OutboxRecord {
     /// report the queue could not keep.
     std::int64_t Seq = 0;
 
+    /// Params as JSON, written once by WriteParams when the SDK accepts the call, so the stored form and
+    /// the outbox line do not each write it again; empty until then (both forms then write Params).
+    std::string ParamsText;
+
+    /// Writes ParamsText from Params (call again after changing Params).
+    void WriteParams();
     /// True for report_event and report_error, the calls that count towards a batch.
     bool IsReport() const { return Call == "report_event" || Call == "report_error"; }
     /// One compact JSON object: {"time","call","event","params"} and "seq" when the report has one.
@@ -32,6 +38,9 @@ struct OutboxRecord {
     std::string ToStoredJson() const;
     /// Reads a report back from its stored form; none (with `error` set) when the text is not one.
     static std::optional<OutboxRecord> FromStoredJson(std::string_view text, std::string* error = nullptr);
+
+private:
+    void AppendParams(std::string& out) const;
 };
 
 }  // namespace sdk

@@ -9,6 +9,7 @@
 #include "engine/app/Application.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/modules/EngineModules.h"
 #include "engine/net/WebRequestManager.h"
@@ -349,6 +350,7 @@ void DesktopMediationSdk::ShowAd(MediationAdFormat format, const std::string& ad
 void DesktopMediationSdk::Displayed() {
     if (!mShow) return;
     const MediationAdInfo info = mShow->info;
+    TakeFocus();
     engine::ParamMap p = Params(info.format);
     p.Set("placement", info.placement);
     p.Set("network", info.networkName);
@@ -374,6 +376,7 @@ void DesktopMediationSdk::FailDisplay(MediationError error) {
     if (MediationAdView* view = mAdView.Get(); view && view->IsOpen()) view->Close();
     const bool thenHidden = mSettings.order == MediationSettings::Order::DisplayFailedThenHidden;
     After(0, [this, info, error, thenHidden] {
+        GiveFocusBack();
         engine::ParamMap p = Params(info.format);
         p.Set("placement", info.placement);
         p.Set("code", MediationError::CodeName(error.code));
@@ -410,9 +413,24 @@ void DesktopMediationSdk::ViewClosed() {
     if (auto it = mUnits.find(show.adUnit); it != mUnits.end()) it->second.state = UnitState::Idle;
     mShow.reset();
     const MediationAdInfo info = show.info;
-    After(0, [this, info] { RaiseHidden(info); });
+    After(0, [this, info] {
+        GiveFocusBack();
+        RaiseHidden(info);
+    });
     if (show.rewardDue) After(mSettings.lateSeconds, [this, info] { RaiseReward(info); });
     for (int i = 0; i < show.lateClicks; ++i) After(mSettings.lateSeconds, [this, info] { RaiseClicked(info); });
+}
+
+void DesktopMediationSdk::TakeFocus() {
+    if (!mSettings.takesFocus || mFocusTaken) return;
+    mFocusTaken = true;
+    engine::World::SendApplicationFocus(false);
+}
+
+void DesktopMediationSdk::GiveFocusBack() {
+    if (!mFocusTaken) return;
+    mFocusTaken = false;
+    engine::World::SendApplicationFocus(true);
 }
 
 void DesktopMediationSdk::RaiseHidden(const MediationAdInfo& info) {

@@ -134,6 +134,9 @@ private:
     void ViewClosed();
     void FailDisplay(MediationError error);
     void RaiseHidden(const MediationAdInfo& info);
+    // The full-screen ad takes the game's focus while it is up and gives it back when it goes.
+    void TakeFocus();
+    void GiveFocusBack();
     void RaiseClicked(const MediationAdInfo& info);
     void RaiseReward(const MediationAdInfo& info);
     void LoadBanner(const std::string& adUnit);
@@ -160,6 +163,7 @@ private:
     std::map<std::string, Unit> mUnits;
     std::map<std::string, Banner> mBanners;
     std::optional<Show> mShow;
+    bool mFocusTaken = false;
     std::uint64_t mCreatives = 0;
 
     std::vector<Pending> mPending;

@@ -39,6 +39,7 @@ std::optional<MediationSettings> MediationSettings::Read(const engine::OrderedJs
     s.order = static_cast<Order>(order);
     r.Number("late_s", s.lateSeconds, 0, 60);
     r.Number("banner_refresh_s", s.bannerRefreshSeconds, 5, 3600);
+    r.Bool("takes_focus", s.takesFocus);
     error = r.Finish();
     if (error.empty() && !IsCountryCode(s.country)) error = "mediation.country: expected two upper-case letters";
     if (!error.empty()) return std::nullopt;

@@ -49,6 +49,9 @@ struct MediationSettings {
     double lateSeconds = 0.5;
     /// Seconds between banner refreshes (each a new impression).
     double bannerRefreshSeconds = 30;
+    /// A full-screen ad covers the game as its own screen does on a phone: the game loses focus while it
+    /// is up and gets it back when it closes.
+    bool takesFocus = true;
 
     /// Reads a section; none with `error` set to one line naming the first bad or unknown member.
     static std::optional<MediationSettings> Read(const engine::OrderedJson& section, std::string& error);

@@ -10,6 +10,12 @@
 
 namespace brenlow::game {
 
+namespace {
+
+constexpr std::size_t kStrokeRoom = 4096;
+
+}  // namespace
+
 void DrawLineMouseDrag::Start() {
     if (engine::LineRenderer* line = Line.Get()) {
         line->startColor = m_LineColor;
@@ -17,6 +23,8 @@ void DrawLineMouseDrag::Start() {
         line->startWidth = lineWidth;
         line->endWidth = lineWidth;
         line->positions.clear();
+        // Room for a long stroke up front: a point is added most frames while the player draws.
+        line->positions.reserve(kStrokeRoom);
     }
     isLineStarted = false;
     // Dropped before connecting again, so a second start keeps one subscription of each.

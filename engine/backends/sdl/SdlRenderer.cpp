@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 
+#include "engine/backends/sdl/PolylineTriangles.h"
 #include "engine/log/Log.h"
 #include "engine/render/Font.h"
 #include "engine/render/Sprite.h"
@@ -22,15 +23,28 @@ constexpr std::int64_t kUnusedFrames = 300;
 constexpr std::size_t kSpriteBudget = 96u << 20;
 // Bound of the text cache in entries.
 constexpr std::size_t kTextEntries = 512;
+// Bound of the composed 9-sliced panels and of the line layers.
+constexpr std::size_t kSlicedEntries = 64;
+constexpr std::size_t kLayers = 4;
 // Size step of SVG rasters while a sprite's drawn size keeps changing (scale tweens).
 constexpr int kAnimatedStep = 16;
+// Beyond this share of the drawing area, drawing the changes costs more than drawing everything.
+constexpr double kDamageShareForFullFrame = 0.6;
+// Separate areas to draw again; more are merged.
+constexpr std::size_t kDamageAreas = 4;
 
 Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 SDL_Color ToSdl(const Color& c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
 
-std::uint64_t SpriteKey(std::uint64_t id, int w, int h) {
-    return (id << 32) ^ (static_cast<std::uint64_t>(w & 0xFFFF) << 16) ^ static_cast<std::uint64_t>(h & 0xFFFF);
+std::uint64_t SpriteKey(std::uint64_t id, int w, int h, bool flipH, bool flipV) {
+    return (id << 34) ^ (static_cast<std::uint64_t>(flipH) << 33) ^ (static_cast<std::uint64_t>(flipV) << 32) ^
+           (static_cast<std::uint64_t>(w & 0xFFFF) << 16) ^ static_cast<std::uint64_t>(h & 0xFFFF);
+}
+
+std::uint64_t Mix(std::uint64_t h, std::int64_t v) {
+    h ^= static_cast<std::uint64_t>(v);
+    return h * 1099511628211ull;
 }
 
 bool AxisAligned(const Vector2 c[4]) {
@@ -46,6 +60,20 @@ bool QuarterTurned(const Vector2 c[4]) {
     constexpr float e = 1e-3f;
     return std::fabs(c[0].y - c[1].y) < e && std::fabs(c[2].y - c[3].y) < e && std::fabs(c[1].x - c[2].x) < e &&
            std::fabs(c[0].x - c[3].x) < e && std::fabs(c[0].y - c[3].y) >= e;
+}
+
+// The whole pixels an axis-aligned quad covers: its edges rounded to the nearest pixel boundary.
+SDL_Rect WholePixels(const Vector2 c[4]) {
+    const float x0 = std::min(c[0].x, c[2].x), x1 = std::max(c[0].x, c[2].x);
+    const float y0 = std::min(c[0].y, c[2].y), y1 = std::max(c[0].y, c[2].y);
+    const int rx0 = static_cast<int>(std::lround(x0)), ry0 = static_cast<int>(std::lround(y0));
+    return {rx0, ry0, static_cast<int>(std::lround(x1)) - rx0, static_cast<int>(std::lround(y1)) - ry0};
+}
+
+// The smallest pixel rectangle holding a box of float coordinates.
+SDL_Rect OutwardPixels(float x0, float y0, float x1, float y1) {
+    const int ix0 = static_cast<int>(std::floor(x0)), iy0 = static_cast<int>(std::floor(y0));
+    return {ix0, iy0, static_cast<int>(std::ceil(x1)) - ix0, static_cast<int>(std::ceil(y1)) - iy0};
 }
 
 Vector2 QuadPoint(const Vector2 c[4], float u, float v) {
@@ -64,6 +92,21 @@ SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
     if (!SDL_IntersectRect(&a, &b, &r)) r = {a.x, a.y, 0, 0};
     return r;
 }
+
+bool Overlap(const SDL_Rect& a, const SDL_Rect& b) { return SDL_HasIntersection(&a, &b) == SDL_TRUE; }
+
+bool Inside(const SDL_Rect& inner, const SDL_Rect& outer) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect r;
+    SDL_UnionRect(&a, &b, &r);
+    return r;
+}
+
+long long Area(const SDL_Rect& r) { return static_cast<long long>(std::max(0, r.w)) * std::max(0, r.h); }
 
 // True when every pixel of the surface has full alpha (or the format has no alpha at all).
 bool IsOpaque(SDL_Surface* s) {
@@ -84,21 +127,30 @@ bool IsOpaque(SDL_Surface* s) {
     return opaque;
 }
 
-std::uint64_t HashLine(const DrawCommand& c, Vector2 origin) {
-    std::uint64_t h = 1469598103934665603ull;
-    auto mix = [&h](std::int64_t v) {
-        h ^= static_cast<std::uint64_t>(v);
-        h *= 1099511628211ull;
-    };
-    mix(static_cast<std::int64_t>(c.points.size()));
-    for (const Vector2& p : c.points) {
-        mix(std::llround((p.x - origin.x) * 16));
-        mix(std::llround((p.y - origin.y) * 16));
+// Mirrors a 32-bit surface in place, so a flipped picture is copied 1:1 like any other.
+void Flip(SDL_Surface* s, bool horizontal, bool vertical) {
+    if ((!horizontal && !vertical) || s->format->BytesPerPixel != 4 || SDL_LockSurface(s) != 0) return;
+    auto row = [s](int y) { return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch); };
+    if (horizontal) {
+        for (int y = 0; y < s->h; ++y) std::reverse(row(y), row(y) + s->w);
     }
-    for (float w : c.widths) mix(std::llround(w * 16));
-    for (const Color& k : c.colors) mix((std::int64_t(ToByte(k.r)) << 24) | (ToByte(k.g) << 16) | (ToByte(k.b) << 8) | ToByte(k.a));
-    if (c.colors.empty()) mix(std::int64_t(ToByte(c.color.a)) | (std::int64_t(ToByte(c.color.r)) << 8));
-    return h;
+    if (vertical) {
+        for (int y = 0; y < s->h / 2; ++y) std::swap_ranges(row(y), row(y) + s->w, row(s->h - 1 - y));
+    }
+    SDL_UnlockSurface(s);
+}
+
+std::uint64_t HashLine(const DrawCommand& c) {
+    std::uint64_t h = 1469598103934665603ull;
+    h = Mix(h, static_cast<std::int64_t>(c.points.size()));
+    for (const Vector2& p : c.points) {
+        h = Mix(h, std::llround(p.x * 64));
+        h = Mix(h, std::llround(p.y * 64));
+    }
+    for (float w : c.widths) h = Mix(h, std::llround(w * 64));
+    for (const Color& k : c.colors) h = Mix(h, (std::int64_t(ToByte(k.r)) << 24) | (ToByte(k.g) << 16) | (ToByte(k.b) << 8) | ToByte(k.a));
+    if (c.colors.empty()) h = Mix(h, (std::int64_t(ToByte(c.color.r)) << 24) | (ToByte(c.color.g) << 16) | (ToByte(c.color.b) << 8) | ToByte(c.color.a));
+    return h | 1;  // never 0, which no line has
 }
 
 }  // namespace
@@ -107,10 +159,11 @@ void SdlRenderer::SetBlendFor(const Texture& t, Uint8 alpha) {
     SDL_SetTextureBlendMode(t.texture, t.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
-std::size_t SdlRenderer::TextKeyHash::operator()(const TextKey& k) const {
-    std::size_t h = std::hash<std::string>()(k.text);
+std::size_t SdlRenderer::TextKeyHash::operator()(const TextKeyView& k) const {
+    std::size_t h = std::hash<std::string_view>()(k.text);
     h ^= std::hash<std::uint64_t>()(k.font) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
     h ^= std::hash<int>()(k.size * 131071 + k.wrap * 31 + k.align) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    h ^= std::hash<std::uint32_t>()(k.rgb) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
     return h;
 }
 
@@ -125,10 +178,15 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : mRenderer(renderer) {
     int w = 0, h = 0;
     if (mRenderer) SDL_GetRendererOutputSize(mRenderer, &w, &h);
     mViewport = {0, 0, w, h};
+    mClips.reserve(16);
+    mDamage.reserve(kDamageAreas + 1);
+    mPendingDamage.reserve(16);
+    mLayers.reserve(kLayers);
 }
 
 SdlRenderer::~SdlRenderer() {
     ClearCaches();
+    if (mCanvas) SDL_DestroyTexture(mCanvas);
     for (auto& [key, font] : mFonts) TTF_CloseFont(font);
     mFonts.clear();
     if (mTtfReady) TTF_Quit();
@@ -140,26 +198,94 @@ void SdlRenderer::FreeTexture(Texture& t) {
 }
 
 void SdlRenderer::ClearCaches() {
-    mLineSeen.clear();
-    for (auto* cache : {&mSprites, &mPlates, &mGradients, &mPolygons, &mLines}) {
+    for (auto* cache : {&mSprites, &mSliced, &mTurned, &mPlates, &mGradients, &mPolygons}) {
         for (auto& [key, t] : *cache) FreeTexture(t);
         cache->clear();
     }
+    for (Layer& l : mLayers) {
+        if (l.texture) SDL_DestroyTexture(l.texture);
+    }
+    mLayers.clear();
     for (auto& [key, e] : mTexts) FreeTexture(e.tex);
     mTexts.clear();
     mTextLru.clear();
     mSpriteBytes = 0;
-    mSpriteSizes.clear();
+    mSizes.clear();
 }
 
 std::size_t SdlRenderer::CachedTextureCount() const {
-    return mSprites.size() + mPlates.size() + mGradients.size() + mPolygons.size() + mLines.size() + mTexts.size();
+    return mSprites.size() + mSliced.size() + mTurned.size() + mPlates.size() + mGradients.size() + mPolygons.size() + mLayers.size() +
+           mTexts.size();
 }
 
 void SdlRenderer::SetViewport(const SDL_Rect& viewport) {
     mViewport = viewport;
-    SDL_RenderSetViewport(mRenderer, &mViewport);
+    mCanvasHolds = false;
+    if (!mRetained) SDL_RenderSetViewport(mRenderer, &mViewport);
 }
+
+void SdlRenderer::SetRetained(bool retained) {
+    mRetained = retained;
+    mCanvasHolds = false;
+    if (!retained && mCanvas) {
+        SDL_DestroyTexture(mCanvas);
+        mCanvas = nullptr;
+    }
+}
+
+// --- targets ----------------------------------------------------------------------------------
+
+void SdlRenderer::UseTarget() {
+    if (mRetained) {
+        int w = 0, h = 0;
+        if (mCanvas) SDL_QueryTexture(mCanvas, nullptr, nullptr, &w, &h);
+        if (!mCanvas || w != mViewport.w || h != mViewport.h) {
+            if (mCanvas) SDL_DestroyTexture(mCanvas);
+            mCanvas = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, std::max(1, mViewport.w),
+                                        std::max(1, mViewport.h));
+            if (!mCanvas) {
+                Log::Error(std::string("SdlRenderer: no texture to keep the picture in; drawing straight to the window: ") +
+                           SDL_GetError());
+                mRetained = false;
+            } else {
+                SDL_SetTextureBlendMode(mCanvas, SDL_BLENDMODE_NONE);
+            }
+            mCanvasHolds = false;
+        }
+    }
+    if (mRetained) {
+        SDL_SetRenderTarget(mRenderer, mCanvas);
+    } else {
+        SDL_SetRenderTarget(mRenderer, nullptr);
+        SDL_RenderSetViewport(mRenderer, &mViewport);
+    }
+    SDL_RenderSetClipRect(mRenderer, mClips.empty() ? nullptr : &mClips.back());
+}
+
+void SdlRenderer::UseTarget(SDL_Texture* target) {
+    SDL_SetRenderTarget(mRenderer, target);
+    SDL_RenderSetClipRect(mRenderer, nullptr);
+}
+
+bool SdlRenderer::ShowRetained() {
+    if (!mRetained || !mCanvas || !mCanvasHolds) return false;
+    SDL_SetRenderTarget(mRenderer, nullptr);
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(mRenderer, &outW, &outH);
+    SDL_RenderSetViewport(mRenderer, nullptr);
+    SDL_RenderSetClipRect(mRenderer, nullptr);
+    if (mViewport.x != 0 || mViewport.y != 0 || mViewport.w != outW || mViewport.h != outH) {
+        // The letterbox bars.
+        SDL_SetRenderDrawColor(mRenderer, mClearColor.r, mClearColor.g, mClearColor.b, 255);
+        SDL_RenderClear(mRenderer);
+    }
+    SDL_RenderSetViewport(mRenderer, &mViewport);
+    const SDL_Rect all{0, 0, mViewport.w, mViewport.h};
+    SDL_RenderCopy(mRenderer, mCanvas, nullptr, &all);
+    return true;
+}
+
+// --- frames -----------------------------------------------------------------------------------
 
 void SdlRenderer::Clear(Color color) {
     // Carried out by the next Draw, which skips it when the list paints the whole output opaque
@@ -169,62 +295,342 @@ void SdlRenderer::Clear(Color color) {
     mClearColor.a = 255;
 }
 
+void SdlRenderer::ClearOutput(const DrawList& list) {
+    if (!mClearPending) return;
+    bool covered = false;
+    for (const DrawCommand& c : list) {
+        if (c.kind == DrawCommand::Kind::Clip) continue;
+        covered = c.kind == DrawCommand::Kind::Image && !c.sprite && c.color.a >= 1 && AxisAligned(c.corners) &&
+                  std::min(c.corners[0].x, c.corners[2].x) <= 0 && std::min(c.corners[0].y, c.corners[2].y) <= 0 &&
+                  std::max(c.corners[0].x, c.corners[2].x) >= float(mViewport.w) &&
+                  std::max(c.corners[0].y, c.corners[2].y) >= float(mViewport.h);
+        break;
+    }
+    if (covered) return;
+    SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(mRenderer, mClearColor.r, mClearColor.g, mClearColor.b, 255);
+    if (mClips.empty()) {
+        if (mRetained) {
+            SDL_RenderClear(mRenderer);
+        } else {
+            // The whole output, letterbox bars included.
+            SDL_RenderSetViewport(mRenderer, nullptr);
+            SDL_RenderClear(mRenderer);
+            SDL_RenderSetViewport(mRenderer, &mViewport);
+        }
+    } else {
+        SDL_RenderFillRect(mRenderer, &mClips.back());
+    }
+    SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_BLEND);
+}
+
 void SdlRenderer::Draw(const DrawList& list) {
     ++mFrame;
-    if (mClearPending) {
-        mClearPending = false;
-        int outW = 0, outH = 0;
-        SDL_GetRendererOutputSize(mRenderer, &outW, &outH);
-        bool covered = false;
-        if (mViewport.x == 0 && mViewport.y == 0 && mViewport.w == outW && mViewport.h == outH) {
-            for (const DrawCommand& c : list) {
-                if (c.kind == DrawCommand::Kind::Clip) continue;
-                covered = c.kind == DrawCommand::Kind::Image && !c.sprite && c.color.a >= 1 && AxisAligned(c.corners) &&
-                          std::min(c.corners[0].x, c.corners[2].x) <= 0 && std::min(c.corners[0].y, c.corners[2].y) <= 0 &&
-                          std::max(c.corners[0].x, c.corners[2].x) >= float(outW) &&
-                          std::max(c.corners[0].y, c.corners[2].y) >= float(outH);
+    mPendingDamage.clear();
+    mClips.clear();
+    UseTarget();
+    ClearOutput(list);
+    mClearPending = false;
+    SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_BLEND);
+    DrawAll(list);
+    mClips.clear();
+    SDL_RenderSetClipRect(mRenderer, nullptr);
+    mCanvasHolds = true;
+    mLastDamagePixels = Area(mViewport);
+    ShowRetained();
+    if (mFrame % 60 == 0) Evict();
+}
+
+void SdlRenderer::DrawAll(const DrawList& list) {
+    for (const DrawCommand& c : list) DrawOne(c);
+}
+
+void SdlRenderer::DrawOne(const DrawCommand& c) {
+    switch (c.kind) {
+        case DrawCommand::Kind::Image:
+            if (c.color.a > 0) DrawImage(c);
+            break;
+        case DrawCommand::Kind::Text:
+            if (c.color.a > 0) DrawText(c);
+            break;
+        case DrawCommand::Kind::Polygon:
+            if (c.color.a > 0) DrawPolygon(c);
+            break;
+        case DrawCommand::Kind::Polyline:
+            DrawPolyline(c);
+            break;
+        case DrawCommand::Kind::FocusOverlay:
+            if (c.color.a > 0) DrawFocusOverlay(c);
+            break;
+        case DrawCommand::Kind::Clip:
+            PushClip(c.rect);
+            break;
+        case DrawCommand::Kind::Unclip:
+            PopClip();
+            break;
+    }
+}
+
+// --- drawing only what changed ------------------------------------------------------------------
+
+void SdlRenderer::ClipsOf(const DrawList& list, std::vector<SDL_Rect>& clips) {
+    // The clip in force where each command draws, in the same whole pixels PushClip uses.
+    clips.clear();
+    const SDL_Rect all{0, 0, mViewport.w, mViewport.h};
+    mClips.clear();
+    for (const DrawCommand& c : list) {
+        if (c.kind == DrawCommand::Kind::Clip) {
+            const int x0 = static_cast<int>(std::floor(c.rect.x)), y0 = static_cast<int>(std::floor(c.rect.y));
+            const int x1 = static_cast<int>(std::ceil(c.rect.XMax())), y1 = static_cast<int>(std::ceil(c.rect.YMax()));
+            SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+            mClips.push_back(Intersect(r, mClips.empty() ? all : mClips.back()));
+        } else if (c.kind == DrawCommand::Kind::Unclip && !mClips.empty()) {
+            mClips.pop_back();
+        }
+        clips.push_back(mClips.empty() ? all : mClips.back());
+    }
+    mClips.clear();
+}
+
+bool SdlRenderer::Extent(const DrawCommand& c, const SDL_Rect& clip, SDL_Rect& out) {
+    SDL_Rect r{0, 0, 0, 0};
+    switch (c.kind) {
+        case DrawCommand::Kind::Image:
+            if (c.color.a <= 0) return false;
+            if (AxisAligned(c.corners)) {
+                r = WholePixels(c.corners);
+            } else {
+                float x0 = c.corners[0].x, x1 = x0, y0 = c.corners[0].y, y1 = y0;
+                for (const Vector2& p : c.corners) {
+                    x0 = std::min(x0, p.x);
+                    x1 = std::max(x1, p.x);
+                    y0 = std::min(y0, p.y);
+                    y1 = std::max(y1, p.y);
+                }
+                // A turned raster is the quad's box and a pixel more on each side, placed to the nearest pixel.
+                r = OutwardPixels(x0 - 2, y0 - 2, x1 + 2, y1 + 2);
+            }
+            break;
+        case DrawCommand::Kind::Text: {
+            SDL_FRect placed;
+            if (c.color.a <= 0 || !TextTexture(c, &placed)) return false;
+            r = OutwardPixels(placed.x, placed.y, placed.x + placed.w, placed.y + placed.h);
+            break;
+        }
+        case DrawCommand::Kind::Polygon: {
+            float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+            for (const auto& path : c.paths) {
+                for (const Vector2& p : path) {
+                    x0 = std::min(x0, p.x);
+                    y0 = std::min(y0, p.y);
+                    x1 = std::max(x1, p.x);
+                    y1 = std::max(y1, p.y);
+                }
+            }
+            if (x1 < x0) return false;
+            r = OutwardPixels(x0 - 1, y0 - 1, x1 + 2, y1 + 2);
+            break;
+        }
+        case DrawCommand::Kind::Polyline: {
+            if (c.points.empty()) return false;
+            float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f, w = c.widths.empty() ? 1.0f : 0.0f;
+            for (const Vector2& p : c.points) {
+                if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+                x0 = std::min(x0, p.x);
+                y0 = std::min(y0, p.y);
+                x1 = std::max(x1, p.x);
+                y1 = std::max(y1, p.y);
+            }
+            for (float v : c.widths) w = std::max(w, v);
+            if (x1 < x0) return false;
+            // Half the width, the feather, and the most a gentle turn's mitre reaches out.
+            const float reach = (std::max(w * 0.5f, 0.5f) + 1.0f) * 1.1f + 1.0f;
+            r = OutwardPixels(x0 - reach, y0 - reach, x1 + reach, y1 + reach);
+            break;
+        }
+        case DrawCommand::Kind::FocusOverlay:
+            r = OutwardPixels(c.rect.x, c.rect.y, c.rect.XMax(), c.rect.YMax());
+            break;
+        case DrawCommand::Kind::Clip:
+        case DrawCommand::Kind::Unclip:
+            return false;
+    }
+    out = Intersect(r, clip);
+    return out.w > 0 && out.h > 0;
+}
+
+bool SdlRenderer::ExactUnderClip(const DrawCommand& c) {
+    // A copy that is not 1:1 samples its picture from where the clip starts, so clipped it would not
+    // match the same copy drawn whole: such commands are drawn whole or not at all.
+    if (c.kind == DrawCommand::Kind::Text) return c.textScale == 1 || !(c.textScale > 0);
+    if (c.kind != DrawCommand::Kind::Image || !c.sprite || !AxisAligned(c.corners)) return true;
+    if (c.imageMode == DrawImageMode::Filled && c.fillAmount < 1) return false;
+    const SDL_Rect dst = WholePixels(c.corners);
+    const auto st = mSizes.find(c.owner ? c.owner : c.sprite->Id());
+    const bool changing = st != mSizes.end() && st->second.frame >= mFrame - 1 && !st->second.Holds(dst.w, dst.h);
+    return !changing;
+}
+
+void SdlRenderer::AddDamage(const SDL_Rect& r) {
+    if (r.w <= 0 || r.h <= 0) return;
+    for (SDL_Rect& d : mDamage) {
+        if (Inside(r, d)) return;
+    }
+    mDamage.push_back(r);
+    // Overlapping areas become one; past the bound, the two whose union wastes least are merged.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < mDamage.size() && !merged; ++i) {
+            for (std::size_t j = i + 1; j < mDamage.size(); ++j) {
+                if (!Overlap(mDamage[i], mDamage[j])) continue;
+                mDamage[i] = Union(mDamage[i], mDamage[j]);
+                mDamage.erase(mDamage.begin() + static_cast<std::ptrdiff_t>(j));
+                merged = true;
                 break;
             }
         }
-        if (!covered) {
-            SDL_RenderSetViewport(mRenderer, nullptr);
-            SDL_RenderSetClipRect(mRenderer, nullptr);
-            SDL_SetRenderDrawColor(mRenderer, mClearColor.r, mClearColor.g, mClearColor.b, 255);
-            SDL_RenderClear(mRenderer);
+    }
+    while (mDamage.size() > kDamageAreas) {
+        std::size_t bi = 0, bj = 1;
+        long long best = -1;
+        for (std::size_t i = 0; i < mDamage.size(); ++i) {
+            for (std::size_t j = i + 1; j < mDamage.size(); ++j) {
+                const long long waste = Area(Union(mDamage[i], mDamage[j])) - Area(mDamage[i]) - Area(mDamage[j]);
+                if (best < 0 || waste < best) {
+                    best = waste;
+                    bi = i;
+                    bj = j;
+                }
+            }
+        }
+        mDamage[bi] = Union(mDamage[bi], mDamage[bj]);
+        mDamage.erase(mDamage.begin() + static_cast<std::ptrdiff_t>(bj));
+    }
+}
+
+bool SdlRenderer::DrawChanges(const DrawList& shown, const DrawList& list) {
+    if (!mCanvasHolds || (mRetained && !mCanvas)) {
+        Draw(list);
+        return true;
+    }
+    ++mFrame;
+    mDamage.clear();
+    for (const SDL_Rect& r : mPendingDamage) AddDamage(r);
+    mPendingDamage.clear();
+    ClipsOf(shown, mShownClips);
+    ClipsOf(list, mListClips);
+    bool full = false;
+    auto both = [&](std::size_t i, std::size_t j) {
+        SDL_Rect r;
+        if (i < shown.size() && Extent(shown[i], mShownClips[i], r)) AddDamage(r);
+        if (j < list.size() && Extent(list[j], mListClips[j], r)) AddDamage(r);
+    };
+    auto changed = [&](std::size_t i, std::size_t j) {
+        const DrawCommand& a = shown[i];
+        const DrawCommand& b = list[j];
+        if (a.kind != b.kind && (a.kind == DrawCommand::Kind::Clip || a.kind == DrawCommand::Kind::Unclip ||
+                                 b.kind == DrawCommand::Kind::Clip || b.kind == DrawCommand::Kind::Unclip)) {
+            full = true;
+            return;
+        }
+        if (a.kind == DrawCommand::Kind::Clip) {
+            // Everything under either clip may look different.
+            AddDamage(mShownClips[i]);
+            AddDamage(mListClips[j]);
+            return;
+        }
+        if (a.kind == DrawCommand::Kind::Polyline && b.kind == DrawCommand::Kind::Polyline && a.owner != 0 && a.owner == b.owner &&
+            a.color == b.color && a.widths.size() <= b.widths.size() && a.colors.size() <= b.colors.size() &&
+            a.points.size() < b.points.size() && std::equal(a.points.begin(), a.points.end(), b.points.begin()) &&
+            std::equal(a.widths.begin(), a.widths.end(), b.widths.begin()) && std::equal(a.colors.begin(), a.colors.end(), b.colors.begin()) &&
+            !a.points.empty()) {
+            // A line that grew: only its new pieces, from its last old point on, are new on the screen.
+            const std::size_t from = a.points.size() - 1;
+            DrawCommand& tail = mTail;
+            tail.Reset();
+            tail.kind = DrawCommand::Kind::Polyline;
+            tail.points.assign(b.points.begin() + static_cast<std::ptrdiff_t>(from), b.points.end());
+            if (b.widths.size() > from) {
+                tail.widths.assign(b.widths.begin() + static_cast<std::ptrdiff_t>(from), b.widths.end());
+            } else if (!b.widths.empty()) {
+                tail.widths.assign(1, b.widths.back());
+            }
+            SDL_Rect r;
+            if (Extent(tail, mListClips[j], r)) AddDamage(r);
+            return;
+        }
+        both(i, j);
+    };
+    const std::size_t n0 = shown.size(), n1 = list.size();
+    if (n0 == n1) {
+        for (std::size_t i = 0; i < n0 && !full; ++i) {
+            if (!shown[i].DrawsSameAs(list[i])) changed(i, i);
+        }
+    } else {
+        // Commands came or went: what is the same at both ends stays; everything between is new.
+        std::size_t p = 0;
+        while (p < n0 && p < n1 && shown[p].DrawsSameAs(list[p])) ++p;
+        std::size_t s = 0;
+        while (s < n0 - p && s < n1 - p && shown[n0 - 1 - s].DrawsSameAs(list[n1 - 1 - s])) ++s;
+        for (std::size_t i = p; i < n0 - s && !full; ++i) {
+            const DrawCommand::Kind k = shown[i].kind;
+            if (k == DrawCommand::Kind::Clip || k == DrawCommand::Kind::Unclip) AddDamage(mShownClips[i]);
+            both(i, n1);
+        }
+        for (std::size_t j = p; j < n1 - s && !full; ++j) {
+            const DrawCommand::Kind k = list[j].kind;
+            if (k == DrawCommand::Kind::Clip || k == DrawCommand::Kind::Unclip) AddDamage(mListClips[j]);
+            both(n0, j);
         }
     }
-    SDL_RenderSetViewport(mRenderer, &mViewport);
-    SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_BLEND);
-    mClips.clear();
-    SDL_RenderSetClipRect(mRenderer, nullptr);
-    for (const DrawCommand& c : list) {
-        switch (c.kind) {
-            case DrawCommand::Kind::Image:
-                if (c.color.a > 0) DrawImage(c);
-                break;
-            case DrawCommand::Kind::Text:
-                if (c.color.a > 0) DrawText(c);
-                break;
-            case DrawCommand::Kind::Polygon:
-                if (c.color.a > 0) DrawPolygon(c);
-                break;
-            case DrawCommand::Kind::Polyline:
-                DrawPolyline(c);
-                break;
-            case DrawCommand::Kind::FocusOverlay:
-                if (c.color.a > 0) DrawFocusOverlay(c);
-                break;
-            case DrawCommand::Kind::Clip:
-                PushClip(c.rect);
-                break;
-            case DrawCommand::Kind::Unclip:
-                PopClip();
-                break;
+    if (!full && mDamage.empty()) {
+        mLastDamagePixels = 0;
+        return false;
+    }
+    // Copies that are not 1:1 are drawn whole: the areas grow until none is cut.
+    for (int round = 0; round < 4 && !full; ++round) {
+        bool grew = false;
+        for (std::size_t j = 0; j < n1; ++j) {
+            SDL_Rect r;
+            if (ExactUnderClip(list[j]) || !Extent(list[j], mListClips[j], r)) continue;
+            bool cut = false;
+            for (const SDL_Rect& d : mDamage) cut = cut || (Overlap(r, d) && !Inside(r, d));
+            if (!cut) continue;
+            AddDamage(r);
+            grew = true;
+        }
+        if (!grew) break;
+        if (round == 3) full = true;
+    }
+    long long area = 0;
+    for (const SDL_Rect& d : mDamage) area += Area(d);
+    if (full || double(area) > kDamageShareForFullFrame * double(Area(mViewport))) {
+        --mFrame;
+        Draw(list);
+        return true;
+    }
+    mLastDamagePixels = area;
+    for (const SDL_Rect& d : mDamage) {
+        mClips.clear();
+        mClips.push_back(d);
+        UseTarget();
+        mClearPending = true;
+        ClearOutput(list);
+        SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_BLEND);
+        for (std::size_t j = 0; j < n1; ++j) {
+            const DrawCommand& c = list[j];
+            SDL_Rect r;
+            if (c.kind == DrawCommand::Kind::Clip || c.kind == DrawCommand::Kind::Unclip || (Extent(c, mListClips[j], r) && Overlap(r, d))) {
+                DrawOne(c);
+            }
         }
     }
+    mClearPending = false;
     mClips.clear();
     SDL_RenderSetClipRect(mRenderer, nullptr);
-    if (mFrame % 60 == 0) Evict();
+    // No eviction here: what lies outside the changed areas was not touched, yet is still on the screen.
+    ShowRetained();
+    return true;
 }
 
 // --- clipping ---------------------------------------------------------------------------------
@@ -232,7 +638,11 @@ void SdlRenderer::Draw(const DrawList& list) {
 void SdlRenderer::PushClip(const Rect& r) {
     const int x0 = static_cast<int>(std::floor(r.x)), y0 = static_cast<int>(std::floor(r.y));
     const int x1 = static_cast<int>(std::ceil(r.XMax())), y1 = static_cast<int>(std::ceil(r.YMax()));
-    SDL_Rect rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    PushClipRect({x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
+}
+
+void SdlRenderer::PushClipRect(const SDL_Rect& r) {
+    SDL_Rect rect = r;
     if (!mClips.empty()) rect = Intersect(rect, mClips.back());
     mClips.push_back(rect);
     SDL_RenderSetClipRect(mRenderer, &rect);
@@ -324,30 +734,55 @@ void SdlRenderer::DrawSolid(const DrawCommand& c) {
 
 // --- images -----------------------------------------------------------------------------------
 
-const SdlRenderer::Texture* SdlRenderer::SpriteTexture(const Sprite& sprite, int width, int height, bool exact) {
-    if (sprite.GetFormat() == Sprite::Format::Png) {
-        width = height = 0;  // decoded once at its own size
-    } else {
-        width = std::clamp(width, 1, 8192);
-        height = std::clamp(height, 1, 8192);
-        // A sprite whose drawn size changes from frame to frame (a scale tween) is rasterised on a
-        // coarse size grid and stretched, so the animation does not rasterise every frame; once the
-        // size holds still it gets an exact raster again.
-        SizeState& st = mSpriteSizes[sprite.Id()];
-        const bool changing = !exact && st.frame >= mFrame - 1 && (st.width != width || st.height != height);
-        st = {width, height, mFrame};
-        if (changing) {
-            width = (width + kAnimatedStep - 1) / kAnimatedStep * kAnimatedStep;
-            height = (height + kAnimatedStep - 1) / kAnimatedStep * kAnimatedStep;
+bool SdlRenderer::SizeChanging(std::uint64_t key, int width, int height) {
+    // A size that differs from the two drawn last, the frame before, is a size in motion (a scale tween).
+    SizeState& st = mSizes[key];
+    const bool changing = st.frame >= mFrame - 1 && st.frame < mFrame && !st.Holds(width, height);
+    if (st.frame != mFrame) {
+        if (width != st.width || height != st.height) {
+            st.otherWidth = st.width;
+            st.otherHeight = st.height;
+            st.width = width;
+            st.height = height;
         }
+        st.frame = mFrame;
     }
-    const std::uint64_t key = SpriteKey(sprite.Id(), width, height);
+    return changing;
+}
+
+const SdlRenderer::Texture* SdlRenderer::SpriteTexture(const Sprite& sprite, int width, int height, std::uint64_t owner,
+                                                      bool exact, bool flipH, bool flipV, bool* approximate) {
+    width = std::clamp(width, 1, 8192);
+    height = std::clamp(height, 1, 8192);
+    // A sprite whose drawn size changes from frame to frame (a scale tween) is rasterised on a coarse size
+    // grid and stretched, so the animation does not rasterise every frame; once the size holds still it
+    // gets an exact raster again.
+    if (!exact && SizeChanging(owner ? owner : sprite.Id(), width, height)) {
+        width = (width + kAnimatedStep - 1) / kAnimatedStep * kAnimatedStep;
+        height = (height + kAnimatedStep - 1) / kAnimatedStep * kAnimatedStep;
+        if (approximate) *approximate = true;
+    }
+    const std::uint64_t key = SpriteKey(sprite.Id(), width, height, flipH, flipV);
     auto it = mSprites.find(key);
     if (it != mSprites.end()) {
         it->second.lastUse = mFrame;
-        return &it->second;
+        return it->second.texture ? &it->second : nullptr;
     }
     SDL_Surface* s = Rasterise(sprite, width, height);
+    if (s && (s->w != width || s->h != height)) {
+        // A PNG has the pixels it has, and an SVG keeps its aspect (a square one asked for 82 × 81 pixels
+        // gives 81 × 81): scaled once to the drawn size, with the same filter a scaled copy uses, so every
+        // frame copies it 1:1.
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_Surface* sized = argb ? SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+        if (sized && SDL_SoftStretchLinear(argb, nullptr, sized, nullptr) == 0) {
+            SDL_FreeSurface(s);
+            s = sized;
+            sized = nullptr;
+        }
+        if (sized) SDL_FreeSurface(sized);
+        if (argb) SDL_FreeSurface(argb);
+    }
     Texture& e = mSprites[key];
     e.lastUse = mFrame;
     if (!s) {
@@ -355,6 +790,14 @@ const SdlRenderer::Texture* SdlRenderer::SpriteTexture(const Sprite& sprite, int
         Log::Error("SdlRenderer: cannot decode picture " + (sprite.Name().empty() ? std::string("(unnamed)") : sprite.Name()) +
                    ": " + IMG_GetError());
         return nullptr;
+    }
+    if (flipH || flipV) {
+        SDL_Surface* argb = s->format->BytesPerPixel == 4 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (argb && argb != s) {
+            SDL_FreeSurface(s);
+            s = argb;
+        }
+        Flip(s, flipH, flipV);
     }
     e.texture = SDL_CreateTextureFromSurface(mRenderer, s);
     e.width = s->w;
@@ -367,6 +810,52 @@ const SdlRenderer::Texture* SdlRenderer::SpriteTexture(const Sprite& sprite, int
     SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
     mSpriteBytes += e.bytes;
     if (mSpriteBytes > kSpriteBudget) Evict();
+    const auto again = mSprites.find(key);
+    return again != mSprites.end() && again->second.texture ? &again->second : nullptr;
+}
+
+const SdlRenderer::Texture* SdlRenderer::SlicedTexture(const DrawCommand& c, int width, int height) {
+    const Sprite& sprite = *c.sprite;
+    if (SizeChanging(c.owner ? c.owner : sprite.Id(), width, height)) return nullptr;
+    std::uint64_t key = Mix(1469598103934665603ull, static_cast<std::int64_t>(sprite.Id()));
+    key = Mix(key, width);
+    key = Mix(key, height);
+    for (int i = 0; i < 4; ++i) key = Mix(key, std::llround(c.border[i] * 64));
+    key = Mix(key, std::llround(c.borderScale * 4096));
+    auto it = mSliced.find(key);
+    if (it != mSliced.end()) {
+        it->second.lastUse = mFrame;
+        return &it->second;
+    }
+    const float bs = c.borderScale > 0 ? c.borderScale : 1.0f;
+    const Texture* raster = SpriteTexture(sprite, static_cast<int>(std::lround(float(sprite.Width()) * bs)),
+                                          static_cast<int>(std::lround(float(sprite.Height()) * bs)), 0, true, false, false, nullptr);
+    if (!raster) return nullptr;
+    SDL_Texture* panel = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!panel) return nullptr;
+    if (mSliced.size() >= kSlicedEntries) {
+        auto oldest = std::min_element(mSliced.begin(), mSliced.end(),
+                                       [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
+        FreeTexture(oldest->second);
+        mSliced.erase(oldest);
+    }
+    // The nine pieces copied, not blended, into a clear texture: blending the panel later then puts
+    // exactly the pixels on the screen that blending each piece would.
+    UseTarget(panel);
+    SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 0);
+    SDL_RenderClear(mRenderer);
+    SDL_SetTextureBlendMode(raster->texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(raster->texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(raster->texture, 255);
+    const Vector2 local[4] = {{0, float(height)}, {0, 0}, {float(width), 0}, {float(width), float(height)}};
+    DrawSlicedPieces(c, *raster, local, float(width), float(height));
+    SDL_SetTextureBlendMode(raster->texture, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_BLEND);
+    UseTarget();
+    SDL_SetTextureBlendMode(panel, SDL_BLENDMODE_BLEND);
+    Texture& e = mSliced[key];
+    e = {panel, width, height, mFrame, static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, false};
     return &e;
 }
 
@@ -402,11 +891,15 @@ void SdlRenderer::DrawQuadPiece(SDL_Texture* tex, int texW, int texH, const Vect
         const float y0 = std::min(piece[0].y, piece[1].y), y1 = std::max(piece[0].y, piece[1].y);
         if (src.w <= 0 || src.h <= 0) return;
         // Whole destination pixels keep 1:1 blits unscaled (sharp pictures, fast software blits).
-        const float rx0 = std::round(x0), ry0 = std::round(y0);
-        SDL_FRect dst{rx0, ry0, std::round(x1) - rx0, std::round(y1) - ry0};
+        const int rx0 = static_cast<int>(std::lround(x0)), ry0 = static_cast<int>(std::lround(y0));
+        const SDL_Rect dst{rx0, ry0, static_cast<int>(std::lround(x1)) - rx0, static_cast<int>(std::lround(y1)) - ry0};
         if (dst.w <= 0 || dst.h <= 0) return;
-        const int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
-        SDL_RenderCopyExF(mRenderer, tex, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        if (!flipH && !flipV) {
+            SDL_RenderCopy(mRenderer, tex, &src, &dst);
+        } else {
+            const int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
+            SDL_RenderCopyEx(mRenderer, tex, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        }
         return;
     }
     SDL_Vertex v[4];
@@ -415,6 +908,131 @@ void SdlRenderer::DrawQuadPiece(SDL_Texture* tex, int texW, int texH, const Vect
     for (int i = 0; i < 4; ++i) v[i] = {{piece[i].x, piece[i].y}, {255, 255, 255, 255}, {tus[i], 1 - tvs[i]}};
     const int idx[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(mRenderer, tex, v, 4, idx, 6);
+}
+
+void SdlRenderer::DrawSlicedPieces(const DrawCommand& c, const Texture& t, const Vector2 corners[4], float quadW, float quadH) {
+    const Sprite& sprite = *c.sprite;
+    const float bs = c.borderScale > 0 ? c.borderScale : 1.0f;
+    // Border in quad fractions (screen) and in texture fractions.
+    float l = c.border.x * bs, b = c.border.y * bs, r = c.border.z * bs, tp = c.border.w * bs;
+    // A quad smaller than its borders squeezes them in proportion.
+    const float sx = (l + r) > quadW ? quadW / (l + r) : 1.0f;
+    const float sy = (b + tp) > quadH ? quadH / (b + tp) : 1.0f;
+    l *= sx;
+    r *= sx;
+    b *= sy;
+    tp *= sy;
+    const float us[4] = {0, l / quadW, 1 - r / quadW, 1};
+    const float vs[4] = {0, b / quadH, 1 - tp / quadH, 1};
+    const float sw = float(std::max(1, sprite.Width())), sh = float(std::max(1, sprite.Height()));
+    const float tus[4] = {0, c.border.x / sw, 1 - c.border.z / sw, 1};
+    const float tvs[4] = {0, c.border.y / sh, 1 - c.border.w / sh, 1};
+    for (int j = 0; j < 3; ++j) {
+        for (int i = 0; i < 3; ++i) {
+            DrawQuadPiece(t.texture, t.width, t.height, corners, us[i], vs[j], us[i + 1], vs[j + 1], tus[i], tvs[j], tus[i + 1],
+                          tvs[j + 1]);
+        }
+    }
+}
+
+namespace {
+
+// The turn of a quad: its picture's x axis (u) and up axis (v) in draw pixels, u's angle quantised to half
+// a degree, and whether the picture is mirrored.
+struct Turn {
+    int step = 0;
+    bool mirrored = false;
+    Vector2 u{1, 0};
+    Vector2 v{0, -1};
+};
+
+Turn TurnOf(const Vector2 c[4]) {
+    constexpr int kSteps = 720;
+    const Vector2 du = c[3] - c[0], dv = c[1] - c[0];
+    Turn t;
+    const float a = std::atan2(du.y, du.x);
+    t.step = ((static_cast<int>(std::lround(a / (2 * kPi) * kSteps)) % kSteps) + kSteps) % kSteps;
+    t.mirrored = du.x * dv.y - du.y * dv.x > 0;  // a picture the right way round has v to u's left (y down)
+    const float q = float(t.step) * 2 * kPi / kSteps;
+    t.u = {std::cos(q), std::sin(q)};
+    t.v = Vector2{t.u.y, -t.u.x} * (t.mirrored ? -1.0f : 1.0f);
+    return t;
+}
+
+// Bilinear sample of a straight-alpha ARGB8888 surface at texel coordinates (x, y), outside is clear;
+// colours are weighted by their alpha so clear texels do not darken the edge.
+Uint32 Sample(const SDL_Surface* s, float x, float y) {
+    const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+    const float fx = x - float(x0), fy = y - float(y0);
+    float acc[4] = {0, 0, 0, 0};
+    for (int j = 0; j < 2; ++j) {
+        for (int i = 0; i < 2; ++i) {
+            const int sx = x0 + i, sy = y0 + j;
+            if (sx < 0 || sy < 0 || sx >= s->w || sy >= s->h) continue;
+            const Uint32 p = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + sy * s->pitch)[sx];
+            const float w = (i ? fx : 1 - fx) * (j ? fy : 1 - fy);
+            const float a = float(p >> 24) * w;
+            acc[0] += a;
+            acc[1] += float((p >> 16) & 0xFF) * a;
+            acc[2] += float((p >> 8) & 0xFF) * a;
+            acc[3] += float(p & 0xFF) * a;
+        }
+    }
+    if (acc[0] <= 0) return 0;
+    auto byte = [](float v) { return static_cast<Uint32>(std::lround(std::clamp(v, 0.0f, 255.0f))); };
+    return (byte(acc[0]) << 24) | (byte(acc[1] / acc[0]) << 16) | (byte(acc[2] / acc[0]) << 8) | byte(acc[3] / acc[0]);
+}
+
+}  // namespace
+
+const SdlRenderer::Texture* SdlRenderer::TurnedTexture(const DrawCommand& c, float quadW, float quadH, SDL_Rect& at) {
+    const Sprite& sprite = *c.sprite;
+    const int w = std::clamp(static_cast<int>(std::lround(quadW)), 1, 4096), h = std::clamp(static_cast<int>(std::lround(quadH)), 1, 4096);
+    const Turn turn = TurnOf(c.corners);
+    const float bw = std::fabs(turn.u.x) * float(w) + std::fabs(turn.v.x) * float(h);
+    const float bh = std::fabs(turn.u.y) * float(w) + std::fabs(turn.v.y) * float(h);
+    const int sw = static_cast<int>(std::ceil(bw)) + 2, sh = static_cast<int>(std::ceil(bh)) + 2;
+    const Vector2 centre = (c.corners[0] + c.corners[2]) * 0.5f;
+    at = {static_cast<int>(std::lround(centre.x - float(sw) * 0.5f)), static_cast<int>(std::lround(centre.y - float(sh) * 0.5f)), sw, sh};
+    std::uint64_t key = Mix(1469598103934665603ull, static_cast<std::int64_t>(sprite.Id()));
+    key = Mix(key, w);
+    key = Mix(key, h);
+    key = Mix(key, turn.step * 2 + (turn.mirrored ? 1 : 0));
+    auto it = mTurned.find(key);
+    if (it != mTurned.end()) {
+        it->second.lastUse = mFrame;
+        return it->second.texture ? &it->second : nullptr;
+    }
+    Texture& e = mTurned[key];
+    e.lastUse = mFrame;
+    SDL_Surface* raw = Rasterise(sprite, w, h);
+    SDL_Surface* src = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    if (raw) SDL_FreeSurface(raw);
+    SDL_Surface* out = src ? SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+    if (!out) {
+        if (src) SDL_FreeSurface(src);
+        return nullptr;
+    }
+    // Each pixel of the turned raster looks back into the picture: along u across, along v up.
+    const float scaleX = float(src->w) / float(w), scaleY = float(src->h) / float(h);
+    for (int y = 0; y < sh; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
+        for (int x = 0; x < sw; ++x) {
+            const Vector2 d{float(x) + 0.5f - float(sw) * 0.5f, float(y) + 0.5f - float(sh) * 0.5f};
+            const float u = (d.x * turn.u.x + d.y * turn.u.y) + float(w) * 0.5f;
+            const float v = (d.x * turn.v.x + d.y * turn.v.y) + float(h) * 0.5f;
+            row[x] = Sample(src, u * scaleX - 0.5f, (float(h) - v) * scaleY - 0.5f);
+        }
+    }
+    SDL_FreeSurface(src);
+    e.texture = SDL_CreateTextureFromSurface(mRenderer, out);
+    e.width = sw;
+    e.height = sh;
+    e.bytes = static_cast<std::size_t>(sw) * static_cast<std::size_t>(sh) * 4;
+    SDL_FreeSurface(out);
+    if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+    mSpriteBytes += e.bytes;
+    return e.texture ? &e : nullptr;
 }
 
 void SdlRenderer::DrawImage(const DrawCommand& c) {
@@ -426,48 +1044,71 @@ void SdlRenderer::DrawImage(const DrawCommand& c) {
     const float quadW = glm::length(c.corners[3] - c.corners[0]);
     const float quadH = glm::length(c.corners[1] - c.corners[0]);
     if (quadW < 0.01f || quadH < 0.01f) return;
-
+    const bool aligned = AxisAligned(c.corners);
+    const SDL_Rect dst = aligned ? WholePixels(c.corners) : SDL_Rect{0, 0, 0, 0};
+    if (aligned && (dst.w <= 0 || dst.h <= 0)) return;
+    const SDL_Color k = ToSdl(c.color);
     const bool sliced = c.imageMode == DrawImageMode::Sliced &&
                         (c.border.x > 0 || c.border.y > 0 || c.border.z > 0 || c.border.w > 0);
-    int rasterW = static_cast<int>(std::ceil(quadW - 0.01f)), rasterH = static_cast<int>(std::ceil(quadH - 0.01f));
-    if (sliced) {
-        // Corners stay at their border size: rasterise the whole picture at the border scale.
-        const float bs = c.borderScale > 0 ? c.borderScale : 1.0f;
-        rasterW = static_cast<int>(std::lround(float(sprite.Width()) * bs));
-        rasterH = static_cast<int>(std::lround(float(sprite.Height()) * bs));
-    }
-    const Texture* t = SpriteTexture(sprite, rasterW, rasterH, sliced);
-    if (!t || !t->texture) return;
-    const SDL_Color k = ToSdl(c.color);
-    SDL_SetTextureColorMod(t->texture, k.r, k.g, k.b);
-    SDL_SetTextureAlphaMod(t->texture, k.a);
-    SetBlendFor(*t, k.a);
 
     if (sliced) {
-        const float bs = c.borderScale > 0 ? c.borderScale : 1.0f;
-        // Border in quad fractions (screen) and in texture fractions.
-        float l = c.border.x * bs, b = c.border.y * bs, r = c.border.z * bs, tp = c.border.w * bs;
-        // A quad smaller than its borders squeezes them in proportion.
-        const float sx = (l + r) > quadW ? quadW / (l + r) : 1.0f;
-        const float sy = (b + tp) > quadH ? quadH / (b + tp) : 1.0f;
-        l *= sx;
-        r *= sx;
-        b *= sy;
-        tp *= sy;
-        const float us[4] = {0, l / quadW, 1 - r / quadW, 1};
-        const float vs[4] = {0, b / quadH, 1 - tp / quadH, 1};
-        const float sw = float(std::max(1, sprite.Width())), sh = float(std::max(1, sprite.Height()));
-        const float tus[4] = {0, c.border.x / sw, 1 - c.border.z / sw, 1};
-        const float tvs[4] = {0, c.border.y / sh, 1 - c.border.w / sh, 1};
-        for (int j = 0; j < 3; ++j) {
-            for (int i = 0; i < 3; ++i) {
-                DrawQuadPiece(t->texture, t->width, t->height, c.corners, us[i], vs[j], us[i + 1], vs[j + 1], tus[i], tvs[j],
-                              tus[i + 1], tvs[j + 1]);
+        if (aligned && !(c.corners[3].x < c.corners[0].x) && !(c.corners[1].y > c.corners[0].y)) {
+            if (const Texture* panel = SlicedTexture(c, dst.w, dst.h)) {
+                SDL_SetTextureColorMod(panel->texture, k.r, k.g, k.b);
+                SDL_SetTextureAlphaMod(panel->texture, k.a);
+                SDL_RenderCopy(mRenderer, panel->texture, nullptr, &dst);
+                return;
             }
+        }
+        // Turned, flipped or changing size: the pieces straight onto the screen. Corners stay at their
+        // border size: the whole picture is rasterised at the border scale.
+        const float bs = c.borderScale > 0 ? c.borderScale : 1.0f;
+        const Texture* t = SpriteTexture(sprite, static_cast<int>(std::lround(float(sprite.Width()) * bs)),
+                                         static_cast<int>(std::lround(float(sprite.Height()) * bs)), 0, true, false, false, nullptr);
+        if (!t) return;
+        SDL_SetTextureColorMod(t->texture, k.r, k.g, k.b);
+        SDL_SetTextureAlphaMod(t->texture, k.a);
+        SetBlendFor(*t, k.a);
+        DrawSlicedPieces(c, *t, c.corners, quadW, quadH);
+        return;
+    }
+
+    const bool partial = c.imageMode == DrawImageMode::Filled && c.fillAmount < 1;
+    if (aligned && !partial) {
+        // The picture rasterised at the whole pixels it covers (flipped once if it is drawn flipped) and
+        // copied 1:1.
+        const bool flipH = c.corners[3].x < c.corners[0].x;
+        const bool flipV = c.corners[1].y > c.corners[0].y;
+        bool approximate = false;
+        const Texture* t = SpriteTexture(sprite, dst.w, dst.h, c.owner, false, flipH, flipV, &approximate);
+        if (!t) return;
+        SDL_SetTextureColorMod(t->texture, k.r, k.g, k.b);
+        SDL_SetTextureAlphaMod(t->texture, k.a);
+        SetBlendFor(*t, k.a);
+        SDL_RenderCopy(mRenderer, t->texture, nullptr, &dst);
+        // Stretched from a coarse raster while its size moves: drawn again exactly once it holds still.
+        if (approximate) mPendingDamage.push_back(mClips.empty() ? dst : Intersect(dst, mClips.back()));
+        return;
+    }
+
+    if (!aligned && !partial) {
+        // Turned: a raster turned once (to half a degree) and copied 1:1.
+        SDL_Rect at;
+        if (const Texture* t = TurnedTexture(c, quadW, quadH, at)) {
+            SDL_SetTextureColorMod(t->texture, k.r, k.g, k.b);
+            SDL_SetTextureAlphaMod(t->texture, k.a);
+            SDL_RenderCopy(mRenderer, t->texture, nullptr, &at);
         }
         return;
     }
-    if (c.imageMode == DrawImageMode::Filled && c.fillAmount < 1) {
+    const int rasterW = aligned ? dst.w : static_cast<int>(std::ceil(quadW - 0.01f));
+    const int rasterH = aligned ? dst.h : static_cast<int>(std::ceil(quadH - 0.01f));
+    const Texture* t = SpriteTexture(sprite, rasterW, rasterH, c.owner, false, false, false, nullptr);
+    if (!t) return;
+    SDL_SetTextureColorMod(t->texture, k.r, k.g, k.b);
+    SDL_SetTextureAlphaMod(t->texture, k.a);
+    SetBlendFor(*t, k.a);
+    if (partial) {
         const float f = std::clamp(c.fillAmount, 0.0f, 1.0f);
         if (f <= 0) return;
         if (c.fillMethod == FillMethod::Horizontal) {
@@ -577,23 +1218,25 @@ TTF_Font* SdlRenderer::OpenFont(const Font& font, int size) {
     return f;
 }
 
-void SdlRenderer::DrawText(const DrawCommand& c) {
-    if (!c.font || c.text.empty()) return;
+const SdlRenderer::Texture* SdlRenderer::TextTexture(const DrawCommand& c, SDL_FRect* placed) {
+    if (!c.font || c.text.empty()) return nullptr;
     const int size = std::clamp(static_cast<int>(std::lround(c.fontSize)), 1, 1024);
     const int align = static_cast<int>(c.alignment) % 3;  // 0 left, 1 centre, 2 right
     // A scaled text is laid out in its full-size rectangle (the same texture at every scale) and drawn
     // scaled into its rectangle; the nudge keeps the division's rounding from changing the wrap width.
-    const float k = c.textScale > 0 ? c.textScale : 1;
-    const Rect layout = k == 1 ? c.rect : Rect{c.rect.x, c.rect.y, c.rect.width / k, c.rect.height / k};
-    const int wrap = c.wrap ? std::max(1, static_cast<int>(std::floor(layout.width + (k == 1 ? 0.0f : 1e-3f)))) : 0;
-    TextKey key{c.font->Id(), size, wrap, align, c.text};
-    auto it = mTexts.find(key);
+    const float scale = c.textScale > 0 ? c.textScale : 1;
+    const Rect layout = scale == 1 ? c.rect : Rect{c.rect.x, c.rect.y, c.rect.width / scale, c.rect.height / scale};
+    const int wrap = c.wrap ? std::max(1, static_cast<int>(std::floor(layout.width + (scale == 1 ? 0.0f : 1e-3f)))) : 0;
+    const SDL_Color k = ToSdl(c.color);
+    const std::uint32_t rgb = (std::uint32_t(k.r) << 16) | (std::uint32_t(k.g) << 8) | k.b;
+    const TextKeyView view{c.font->Id(), size, wrap, align, rgb, c.text};
+    auto it = mTexts.find(view);
     if (it == mTexts.end()) {
         TTF_Font* f = OpenFont(*c.font, size);
-        if (!f) return;
+        if (!f) return nullptr;
         TTF_SetFontWrappedAlign(f, align == 0 ? TTF_WRAPPED_ALIGN_LEFT : align == 1 ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_RIGHT);
-        // Rendered white and tinted at draw time, so one texture serves every colour and alpha.
-        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, c.text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrap));
+        // Rendered in its colour (alpha comes from the copy), so the copy needs no colour modulation.
+        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, c.text.c_str(), SDL_Color{k.r, k.g, k.b, 255}, static_cast<Uint32>(wrap));
         TextEntry entry;
         if (s) {
             entry.tex.texture = SDL_CreateTextureFromSurface(mRenderer, s);
@@ -614,6 +1257,7 @@ void SdlRenderer::DrawText(const DrawCommand& c) {
             }
             mTextLru.pop_back();
         }
+        TextKey key{view.font, view.size, view.wrap, view.align, view.rgb, c.text};
         mTextLru.push_front(key);
         entry.lru = mTextLru.begin();
         it = mTexts.emplace(std::move(key), entry).first;
@@ -622,26 +1266,39 @@ void SdlRenderer::DrawText(const DrawCommand& c) {
     }
     Texture& t = it->second.tex;
     t.lastUse = mFrame;
-    if (!t.texture) return;
-    const int row = static_cast<int>(c.alignment) / 3;  // 0 upper, 1 middle, 2 lower
-    // The offset of the text in its full-size rectangle, then scaled with it.
-    float dx = 0, dy = 0;
-    if (align == 1) dx = (layout.width - float(t.width)) * 0.5f;
-    if (align == 2) dx = layout.width - float(t.width);
-    if (row == 1) dy = (layout.height - float(t.height)) * 0.5f;
-    if (row == 2) dy = layout.height - float(t.height);
-    const SDL_Color tint = ToSdl(c.color);
-    SDL_SetTextureColorMod(t.texture, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(t.texture, tint.a);
-    if (k == 1) {
-        // Whole pixels: glyphs were hinted to the pixel grid and must not be resampled.
-        const SDL_Rect dst{static_cast<int>(std::lround(c.rect.x + dx)), static_cast<int>(std::lround(c.rect.y + dy)), t.width,
-                           t.height};
-        SDL_RenderCopy(mRenderer, t.texture, nullptr, &dst);
-        return;
+    if (!t.texture) return nullptr;
+    if (placed) {
+        const int row = static_cast<int>(c.alignment) / 3;  // 0 upper, 1 middle, 2 lower
+        // The offset of the text in its full-size rectangle, then scaled with it.
+        float dx = 0, dy = 0;
+        if (align == 1) dx = (layout.width - float(t.width)) * 0.5f;
+        if (align == 2) dx = layout.width - float(t.width);
+        if (row == 1) dy = (layout.height - float(t.height)) * 0.5f;
+        if (row == 2) dy = layout.height - float(t.height);
+        if (scale == 1) {
+            // Whole pixels: glyphs were hinted to the pixel grid and must not be resampled.
+            placed->x = static_cast<float>(std::lround(c.rect.x + dx));
+            placed->y = static_cast<float>(std::lround(c.rect.y + dy));
+            placed->w = float(t.width);
+            placed->h = float(t.height);
+        } else {
+            *placed = {c.rect.x + dx * scale, c.rect.y + dy * scale, float(t.width) * scale, float(t.height) * scale};
+        }
     }
-    const SDL_FRect dst{c.rect.x + dx * k, c.rect.y + dy * k, float(t.width) * k, float(t.height) * k};
-    SDL_RenderCopyF(mRenderer, t.texture, nullptr, &dst);
+    return &t;
+}
+
+void SdlRenderer::DrawText(const DrawCommand& c) {
+    SDL_FRect dst;
+    const Texture* t = TextTexture(c, &dst);
+    if (!t) return;
+    SDL_SetTextureAlphaMod(t->texture, ToByte(c.color.a));
+    if (c.textScale == 1 || !(c.textScale > 0)) {
+        const SDL_Rect whole{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w), static_cast<int>(dst.h)};
+        SDL_RenderCopy(mRenderer, t->texture, nullptr, &whole);
+    } else {
+        SDL_RenderCopyF(mRenderer, t->texture, nullptr, &dst);
+    }
 }
 
 // --- polygons ---------------------------------------------------------------------------------
@@ -666,17 +1323,13 @@ const SdlRenderer::Texture* SdlRenderer::PolygonTexture(const DrawCommand& c, in
     // The key is the outline relative to its whole-pixel origin (1/64 px), so a static region is
     // rasterised once and a moved one only when its sub-pixel placement changes.
     std::uint64_t hash = 1469598103934665603ull;
-    auto mix = [&hash](std::int64_t v) {
-        hash ^= static_cast<std::uint64_t>(v);
-        hash *= 1099511628211ull;
-    };
-    mix(w);
-    mix(h);
+    hash = Mix(hash, w);
+    hash = Mix(hash, h);
     for (const auto& path : c.paths) {
-        mix(static_cast<std::int64_t>(path.size()));
+        hash = Mix(hash, static_cast<std::int64_t>(path.size()));
         for (const Vector2& p : path) {
-            mix(std::llround((p.x - float(originX)) * 64));
-            mix(std::llround((p.y - float(originY)) * 64));
+            hash = Mix(hash, std::llround((p.x - float(originX)) * 64));
+            hash = Mix(hash, std::llround((p.y - float(originY)) * 64));
         }
     }
     auto it = mPolygons.find(hash);
@@ -745,215 +1398,77 @@ void SdlRenderer::DrawPolygon(const DrawCommand& c) {
 
 // --- polylines --------------------------------------------------------------------------------
 
-void SdlRenderer::DrawPolyline(const DrawCommand& c) {
-    if (c.points.empty()) return;
-    // A line that holds still (a finished stroke, a hint route) is rasterised once into a texture and
-    // blitted; a line that changes every frame (the stroke being drawn) goes straight to triangles.
-    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f, maxW = 0;
-    for (const Vector2& p : c.points) {
-        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
-        minX = std::min(minX, p.x);
-        minY = std::min(minY, p.y);
-        maxX = std::max(maxX, p.x);
-        maxY = std::max(maxY, p.y);
+SdlRenderer::Layer* SdlRenderer::LayerFor(const DrawCommand& c) {
+    // A line made by an object keeps its layer from frame to frame, so a growing stroke adds only its new
+    // pieces; a line of no object is known by its points.
+    const std::uint64_t key = c.owner ? c.owner : HashLine(c);
+    Layer* found = nullptr;
+    for (Layer& l : mLayers) {
+        if (l.key == key) found = &l;
     }
-    for (float w : c.widths) maxW = std::max(maxW, w);
-    if (c.widths.empty()) maxW = 1;
-    const float pad = maxW * 0.5f + 2;
-    const int ox = static_cast<int>(std::floor(minX - pad)), oy = static_cast<int>(std::floor(minY - pad));
-    const int w = static_cast<int>(std::ceil(maxX + pad)) - ox, h = static_cast<int>(std::ceil(maxY + pad)) - oy;
-    const Vector2 origin{float(ox), float(oy)};
-    const std::uint64_t key = HashLine(c, origin) ^ (static_cast<std::uint64_t>(w) << 40) ^ (static_cast<std::uint64_t>(h) << 20);
-    auto cached = mLines.find(key);
-    if (cached == mLines.end() && w > 0 && h > 0 && w <= 4096 && h <= 4096) {
-        auto seen = mLineSeen.find(key);
-        if (seen != mLineSeen.end() && seen->second == mFrame - 1) {
-            SDL_Texture* t = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-            if (t && SDL_SetRenderTarget(mRenderer, t) == 0) {
-                // Cleared to the line's own colour at alpha 0, so blending the feather onto it keeps
-                // straight (not darkened) colour at the edges.
-                const SDL_Color k = ToSdl(c.colors.empty() ? c.color : c.colors[c.colors.size() / 2]);
-                SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_NONE);
-                SDL_SetRenderDrawColor(mRenderer, k.r, k.g, k.b, 0);
-                SDL_RenderClear(mRenderer);
-                SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_BLEND);
-                BuildPolyline(c, -origin);
-                SDL_RenderGeometry(mRenderer, nullptr, mVertices.data(), static_cast<int>(mVertices.size()), mIndices.data(),
-                                   static_cast<int>(mIndices.size()));
-                SDL_SetRenderTarget(mRenderer, nullptr);
-                SDL_RenderSetViewport(mRenderer, &mViewport);
-                if (mClips.empty()) {
-                    SDL_RenderSetClipRect(mRenderer, nullptr);
-                } else {
-                    SDL_RenderSetClipRect(mRenderer, &mClips.back());
-                }
-                SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-                if (mLines.size() >= 16) {
-                    auto oldest = std::min_element(mLines.begin(), mLines.end(),
-                                                   [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
-                    FreeTexture(oldest->second);
-                    mLines.erase(oldest);
-                }
-                cached = mLines.emplace(key, Texture{t, w, h, mFrame, static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4}).first;
-            } else if (t) {
-                SDL_DestroyTexture(t);
-            }
+    if (!found) {
+        if (mLayers.size() < kLayers) {
+            mLayers.emplace_back();
+            found = &mLayers.back();
+        } else {
+            found = &*std::min_element(mLayers.begin(), mLayers.end(), [](const Layer& a, const Layer& b) { return a.lastUse < b.lastUse; });
         }
-        mLineSeen[key] = mFrame;
+        found->key = key;
+        found->lines.Reset(found->lines.Width(), found->lines.Height());
     }
-    if (cached != mLines.end()) {
-        cached->second.lastUse = mFrame;
-        const SDL_Rect dst{ox, oy, w, h};
-        SDL_RenderCopy(mRenderer, cached->second.texture, nullptr, &dst);
-        return;
+    const int w = std::max(1, mViewport.w), h = std::max(1, mViewport.h);
+    if (!found->texture || found->lines.Width() != w || found->lines.Height() != h) {
+        if (found->texture) SDL_DestroyTexture(found->texture);
+        found->texture = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        found->lines.Reset(w, h);
+        if (!found->texture) {
+            found->key = 0;
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(found->texture, SDL_BLENDMODE_BLEND);
     }
-    BuildPolyline(c, {0, 0});
+    found->lastUse = mFrame;
+    return found;
+}
+
+void SdlRenderer::DrawTriangles() {
+    if (mIndices.empty()) return;
     SDL_RenderGeometry(mRenderer, nullptr, mVertices.data(), static_cast<int>(mVertices.size()), mIndices.data(),
                        static_cast<int>(mIndices.size()));
 }
 
-void SdlRenderer::BuildPolyline(const DrawCommand& c, Vector2 offset) {
-    const std::size_t n = c.points.size();
-    if (n == 0) return;
-    auto widthAt = [&](std::size_t i) {
-        const float w = i < c.widths.size() ? c.widths[i] : (c.widths.empty() ? 1.0f : c.widths.back());
-        return std::max(0.0f, w);
-    };
-    auto colorAt = [&](std::size_t i) { return i < c.colors.size() ? c.colors[i] : (c.colors.empty() ? c.color : c.colors.back()); };
-
-    mVertices.clear();
-    mIndices.clear();
-    // A line thinner than a pixel is drawn one pixel wide with its coverage as alpha.
-    auto style = [&](std::size_t i, float& core, SDL_Color& solid, SDL_Color& clear) {
-        const float half = widthAt(i) * 0.5f;
-        Color k = colorAt(i);
-        if (half < 0.5f) k.a *= half * 2;
-        core = std::max(0.0f, half - 0.5f);
-        solid = ToSdl(k);
-        clear = solid;
-        clear.a = 0;
-    };
-    auto push = [&](Vector2 p, SDL_Color k) {
-        mVertices.push_back({{p.x + offset.x, p.y + offset.y}, k, {0, 0}});
-        return static_cast<int>(mVertices.size()) - 1;
-    };
-    auto tri = [&](int a, int b, int d) {
-        mIndices.push_back(a);
-        mIndices.push_back(b);
-        mIndices.push_back(d);
-    };
-    // A round piece around p from angle a0 sweeping `sweep` radians: solid fan plus a 1-px feather ring.
-    auto arc = [&](Vector2 p, std::size_t i, float a0, float sweep, int minSteps) {
-        float core = 0;
-        SDL_Color solid, clear;
-        style(i, core, solid, clear);
-        const float outer = core + 1.0f;
-        const int steps = std::clamp(static_cast<int>(std::ceil(std::fabs(sweep) * outer / 2.0f)), minSteps, 64);
-        const int centre = push(p, solid);
-        int prevIn = -1, prevOut = -1;
-        for (int s = 0; s <= steps; ++s) {
-            const float a = a0 + sweep * float(s) / float(steps);
-            const Vector2 d{std::cos(a), std::sin(a)};
-            const int in = push(p + d * core, solid);
-            const int out = push(p + d * outer, clear);
-            if (s > 0) {
-                tri(centre, prevIn, in);
-                tri(prevIn, prevOut, out);
-                tri(prevIn, out, in);
-            }
-            prevIn = in;
-            prevOut = out;
-        }
-    };
-
-    // Segments between distinct points.
-    std::vector<std::size_t>& idx = mSegmentPoints;
-    idx.clear();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (!idx.empty() && glm::length(c.points[i] - c.points[idx.back()]) <= 1e-3f) continue;
-        // A point that continues a straight run with the same width and colour adds a join where none is
-        // needed; the software rasteriser can leave a hairline seam there, so the run becomes one segment.
-        if (idx.size() >= 2) {
-            const std::size_t a = idx[idx.size() - 2], b = idx.back();
-            const Vector2 d0 = c.points[b] - c.points[a], d1 = c.points[i] - c.points[b];
-            const float cross = d0.x * d1.y - d0.y * d1.x;
-            const float dot = d0.x * d1.x + d0.y * d1.y;
-            const bool straight = dot > 0 && std::fabs(cross) <= 1e-4f * glm::length(d0) * glm::length(d1);
-            if (straight && widthAt(b) == widthAt(i) && colorAt(b) == colorAt(i) && widthAt(a) == widthAt(b) &&
-                colorAt(a) == colorAt(b)) {
-                idx.back() = i;
-                continue;
-            }
-        }
-        idx.push_back(i);
+bool SdlRenderer::OneColour(const DrawCommand& c) {
+    if (c.colors.empty()) return true;
+    for (const Color& k : c.colors) {
+        if (k != c.colors.front()) return false;
     }
-    if (idx.size() == 1) {
-        arc(c.points[idx[0]], idx[0], 0, 2 * kPi, 8);
-    } else {
-        // Gentle turns join the neighbouring segments at a shared mitred edge (no gap, no overlap);
-        // sharp turns end each segment square and fill the outer side with a round wedge.
-        constexpr float kMiterTurn = 0.6f;  // radians
-        const std::size_t m = idx.size();
-        auto dirOf = [&](std::size_t s) { return glm::normalize(c.points[idx[s + 1]] - c.points[idx[s]]); };
-        auto turnAt = [&](std::size_t s) {  // at interior point s (1..m-2)
-            const Vector2 da = dirOf(s - 1), db = dirOf(s);
-            return std::acos(std::clamp(da.x * db.x + da.y * db.y, -1.0f, 1.0f));
-        };
-        // Offset direction (scaled so its projection on the segment normal is 1) at the end of
-        // segment `s` that lies on point `at` (s or s + 1).
-        auto offsetAt = [&](std::size_t s, std::size_t at) {
-            const Vector2 d = dirOf(s);
-            const Vector2 nrm{-d.y, d.x};
-            if (at == 0 || at + 1 >= m || turnAt(at) >= kMiterTurn) return nrm;
-            const Vector2 da = dirOf(at - 1), db = dirOf(at);
-            Vector2 mid = Vector2{-da.y, da.x} + Vector2{-db.y, db.x};
-            const float len = glm::length(mid);
-            if (len < 1e-4f) return nrm;
-            mid /= len;
-            const float proj = mid.x * nrm.x + mid.y * nrm.y;
-            return proj > 0.5f ? mid / proj : nrm;
-        };
-        for (std::size_t s = 0; s + 1 < m; ++s) {
-            const std::size_t i0 = idx[s], i1 = idx[s + 1];
-            const Vector2 p0 = c.points[i0], p1 = c.points[i1];
-            const Vector2 o0 = offsetAt(s, s), o1 = offsetAt(s, s + 1);
-            float c0 = 0, c1 = 0;
-            SDL_Color s0, s1, z0, z1;
-            style(i0, c0, s0, z0);
-            style(i1, c1, s1, z1);
-            const int a = push(p0 + o0 * (c0 + 1), z0), b = push(p0 + o0 * c0, s0), e = push(p0 - o0 * c0, s0),
-                      f = push(p0 - o0 * (c0 + 1), z0);
-            const int g = push(p1 + o1 * (c1 + 1), z1), h = push(p1 + o1 * c1, s1), i = push(p1 - o1 * c1, s1),
-                      j = push(p1 - o1 * (c1 + 1), z1);
-            tri(a, b, h);
-            tri(a, h, g);
-            tri(b, e, i);
-            tri(b, i, h);
-            tri(e, f, j);
-            tri(e, j, i);
-        }
-        for (std::size_t s = 1; s + 1 < m; ++s) {
-            const float turn = turnAt(s);
-            if (turn < kMiterTurn) continue;
-            const Vector2 p = c.points[idx[s]];
-            const Vector2 da = dirOf(s - 1), db = dirOf(s);
-            const float cross = da.x * db.y - da.y * db.x;
-            const float side = cross > 0 ? -1.0f : 1.0f;
-            const Vector2 na = Vector2{-da.y, da.x} * side;
-            arc(p, idx[s], std::atan2(na.y, na.x), -side * turn, 1);
-        }
-        // Round caps.
-        {
-            const Vector2 p = c.points[idx.front()];
-            const Vector2 d = glm::normalize(c.points[idx[1]] - p);
-            arc(p, idx.front(), std::atan2(d.x, -d.y), kPi, 4);
-        }
-        {
-            const Vector2 p = c.points[idx.back()];
-            const Vector2 d = glm::normalize(p - c.points[idx[idx.size() - 2]]);
-            arc(p, idx.back(), std::atan2(-d.x, d.y), kPi, 4);
-        }
+    return true;
+}
+
+void SdlRenderer::DrawPolyline(const DrawCommand& c) {
+    if (c.points.empty()) return;
+    for (const Vector2& p : c.points) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
     }
+    Layer* layer = OneColour(c) ? LayerFor(c) : nullptr;
+    if (!layer) {
+        // A colour that changes along the line: its triangles, whole, straight onto the screen.
+        PolylineTriangles::Build(c, {0, 0}, mVertices, mIndices, mSegmentPoints);
+        DrawTriangles();
+        return;
+    }
+    if (!layer->lines.Shows(c)) layer->lines.Update(c);
+    const PolylineLayer::Area changed = layer->lines.TakeChanged();
+    if (!changed.Empty()) {
+        const SDL_Rect r{changed.x, changed.y, changed.w, changed.h};
+        const std::uint32_t* first = layer->lines.Pixels() + static_cast<std::ptrdiff_t>(changed.y) * layer->lines.Width() + changed.x;
+        SDL_UpdateTexture(layer->texture, &r, first, layer->lines.Width() * 4);
+    }
+    const PolylineLayer::Area inked = layer->lines.Inked();
+    if (inked.Empty()) return;
+    const SDL_Rect r{inked.x, inked.y, inked.w, inked.h};
+    SDL_SetTextureAlphaMod(layer->texture, ToByte((c.colors.empty() ? c.color : c.colors.front()).a));
+    SDL_RenderCopy(mRenderer, layer->texture, &r, &r);
 }
 
 // --- focus overlay ----------------------------------------------------------------------------
@@ -1046,12 +1561,18 @@ void SdlRenderer::Evict() {
         }
     };
     dropUnused(mSprites, true);
+    dropUnused(mSliced, false);
+    dropUnused(mTurned, true);
     dropUnused(mPolygons, false);
     dropUnused(mGradients, false);
     dropUnused(mPlates, false);
-    dropUnused(mLines, false);
-    for (auto it = mLineSeen.begin(); it != mLineSeen.end();) {
-        it = it->second < mFrame - 2 ? mLineSeen.erase(it) : std::next(it);
+    for (auto it = mLayers.begin(); it != mLayers.end();) {
+        if (it->lastUse < mFrame - kUnusedFrames) {
+            if (it->texture) SDL_DestroyTexture(it->texture);
+            it = mLayers.erase(it);
+        } else {
+            ++it;
+        }
     }
     // Over budget: least recently used sprite rasters go first.
     while (mSpriteBytes > kSpriteBudget && !mSprites.empty()) {
@@ -1062,8 +1583,8 @@ void SdlRenderer::Evict() {
         FreeTexture(oldest->second);
         mSprites.erase(oldest);
     }
-    for (auto it = mSpriteSizes.begin(); it != mSpriteSizes.end();) {
-        it = it->second.frame < mFrame - kUnusedFrames ? mSpriteSizes.erase(it) : std::next(it);
+    for (auto it = mSizes.begin(); it != mSizes.end();) {
+        it = it->second.frame < mFrame - kUnusedFrames ? mSizes.erase(it) : std::next(it);
     }
 }
 

@@ -100,6 +100,9 @@ bool SdlWindowBackend::Init(const Options& options) {
     SDL_GetRendererInfo(mRenderer, &info);
     mVsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     mDrawer = std::make_unique<SdlRenderer>(mRenderer);
+    // A window's back buffer is not kept between frames: the game's picture is, so only what changed
+    // is drawn again.
+    mDrawer->SetRetained(true);
     float ddpi = 0;
     if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(mWindow), &ddpi, nullptr, nullptr) == 0 && ddpi > 0) Screen::SetDpi(ddpi);
     UpdateViewport();
@@ -149,6 +152,8 @@ void SdlWindowBackend::UpdateViewport() {
     mViewH = h;
     Screen::SetSize(w, h);
     mDrawer->SetViewport(SDL_Rect{mViewX, mViewY, mViewW, mViewH});
+    RenderPipeline::Invalidate();
+    mNeedsShow = true;
 }
 
 void SdlWindowBackend::QueuePointer(int windowX, int windowY, bool down) {
@@ -202,6 +207,9 @@ void SdlWindowBackend::HandleEvent(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_RESIZED:
                     UpdateViewport();
                     break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    mNeedsShow = true;
+                    break;
                 case SDL_WINDOWEVENT_CLOSE:
                     Application::Quit();
                     break;
@@ -239,8 +247,11 @@ void SdlWindowBackend::HandleEvent(const SDL_Event& e) {
 
 void SdlWindowBackend::PumpEvents() {
     if (!mWindow) return;
+    // Every waiting event, also those queued behind the end-of-round mark SDL_WaitEventTimeout leaves
+    // (SDL_PollEvent would stop at that mark and keep them for the next frame).
+    SDL_PumpEvents();
     SDL_Event e;
-    while (SDL_PollEvent(&e)) HandleEvent(e);
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) HandleEvent(e);
 }
 
 void SdlWindowBackend::ToggleFullscreen() {
@@ -254,17 +265,25 @@ void SdlWindowBackend::ToggleFullscreen() {
     UpdateViewport();
 }
 
-void SdlWindowBackend::Pace() {
-    // Vsync paces a 60 Hz display already; otherwise (or for lower targets) sleep out the frame.
+void SdlWindowBackend::Pace(bool presented) {
+    // Vsync paces a 60 Hz display already when a frame was presented; otherwise (or for lower targets)
+    // sleep out the frame.
     int target = Application::TargetFrameRate();
     if (target <= 0) target = 60;
     const double frame = 1.0 / target;
     const double freq = double(SDL_GetPerformanceFrequency());
     double elapsed = double(SDL_GetPerformanceCounter() - mFrameStart) / freq;
-    if (mVsync && target >= 60) return;
+    if (presented && mVsync && target >= 60) return;
     while (elapsed < frame) {
         const double left = frame - elapsed;
-        if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000));
+        if (left > 0.002) {
+            const int ms = static_cast<int>((left - 0.001) * 1000);
+            if (presented) {
+                SDL_Delay(static_cast<Uint32>(ms));
+            } else if (SDL_WaitEventTimeout(nullptr, ms) == 1) {
+                return;  // input (or any event) runs the next frame now
+            }
+        }
         elapsed = double(SDL_GetPerformanceCounter() - mFrameStart) / freq;
         if (left <= 0.002) break;
     }
@@ -292,9 +311,16 @@ void SdlWindowBackend::Step() {
         SDL_ShowCursor(cursor ? SDL_ENABLE : SDL_DISABLE);
         mCursorShown = cursor;
     }
-    SDL_RenderPresent(mRenderer);
-    ++mPresented;
-    Pace();
+    ++mRun;
+    bool present = RenderPipeline::FrameDrawn();
+    // The window's own picture went (uncovered, resized) although the game's did not change.
+    if (!present && mNeedsShow) present = mDrawer->ShowRetained();
+    if (present) {
+        SDL_RenderPresent(mRenderer);
+        ++mPresented;
+        mNeedsShow = false;
+    }
+    Pace(present);
 }
 
 int SdlWindowBackend::Run() {

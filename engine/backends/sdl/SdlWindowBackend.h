@@ -14,7 +14,9 @@ class SdlRenderer;
 
 /// The desktop window: a resizable portrait window showing the game letterboxed at its aspect, the
 /// mouse as the finger, focus and minimise delivered to the game, close as quit, F11 for fullscreen,
-/// frames paced to the target frame rate (vsync where available).
+/// frames paced to the target frame rate (vsync where available). The game runs every frame, but a
+/// frame that changes nothing on the screen is neither drawn nor presented: the window then sleeps until
+/// the next frame is due or an event arrives.
 class SdlWindowBackend {
 public:
     /// Options of the window.
@@ -70,6 +72,8 @@ public:
     bool IsFullscreen() const { return mFullscreen; }
     /// Frames presented so far.
     std::int64_t FramesPresented() const { return mPresented; }
+    /// Frames run so far (presented or not).
+    std::int64_t FramesRun() const { return mRun; }
     /// The SDL window (tests).
     SDL_Window* Window() const { return mWindow; }
     /// The shared drawing code.
@@ -79,7 +83,8 @@ private:
     void HandleEvent(const SDL_Event& e);
     void UpdateViewport();
     void QueuePointer(int windowX, int windowY, bool down);
-    void Pace();
+    // Sleeps out the rest of the frame; without a presented frame, an event ends the sleep early.
+    void Pace(bool presented);
 
     SDL_Window* mWindow = nullptr;
     SDL_Renderer* mRenderer = nullptr;
@@ -96,6 +101,8 @@ private:
     std::uint64_t mLastTicks = 0;
     std::uint64_t mFrameStart = 0;
     std::int64_t mPresented = 0;
+    std::int64_t mRun = 0;
+    bool mNeedsShow = false;  // the window lost its picture (uncovered, resized): present it again
 };
 
 }  // namespace engine

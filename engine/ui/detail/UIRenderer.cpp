@@ -17,24 +17,27 @@ bool Overlaps(const Rect& a, const Rect& b) {
     return a.x <= b.XMax() && b.x <= a.XMax() && a.y <= b.YMax() && b.y <= a.YMax();
 }
 
-DrawCommand ClipCommand(const Rect& clip, float screenHeight) {
-    DrawCommand cmd;
+void AppendClip(DrawList& out, const Rect& clip, float screenHeight) {
+    DrawCommand& cmd = out.emplace_back();
     cmd.kind = DrawCommand::Kind::Clip;
     cmd.rect = {clip.x, screenHeight - clip.YMax(), clip.width, clip.height};
-    return cmd;
 }
 
 }  // namespace
 
 void UIRenderer::Collect(const Camera* camera, DrawList& out) {
+    static std::vector<Canvas*> canvases;
     Canvas::UpdateAllLayouts();
-    for (Canvas* canvas : Canvas::InDrawOrder()) {
+    Canvas::InDrawOrder(canvases);
+    for (Canvas* canvas : canvases) {
         if (canvas->RenderCamera() == camera) CollectCanvas(*canvas, out);
     }
 }
 
 void UIRenderer::CollectCanvas(const Canvas& canvas, DrawList& out) {
-    std::vector<UIWalkItem> items;
+    // Kept from frame to frame (a graphic's drawing never collects another canvas).
+    static std::vector<UIWalkItem> items;
+    items.clear();
     UIWalk::Collect(canvas, true, items);
     UIDrawContext ctx;
     ctx.scale = canvas.ScaleFactor();
@@ -44,14 +47,11 @@ void UIRenderer::CollectCanvas(const Canvas& canvas, DrawList& out) {
         switch (item.kind) {
             // Clip pushes a clip area and Unclip pops it; the renderer intersects nested areas.
             case UIWalkItem::Kind::PushClip:
-                out.push_back(ClipCommand(item.clip, ctx.screenHeight));
+                AppendClip(out, item.clip, ctx.screenHeight);
                 break;
-            case UIWalkItem::Kind::PopClip: {
-                DrawCommand cmd;
-                cmd.kind = DrawCommand::Kind::Unclip;
-                out.push_back(cmd);
+            case UIWalkItem::Kind::PopClip:
+                out.emplace_back().kind = DrawCommand::Kind::Unclip;
                 break;
-            }
             case UIWalkItem::Kind::Graphic: {
                 const Graphic* g = item.graphic;
                 if (!item.drawn || g->FinalColor(item.groupAlpha).a <= 0) break;

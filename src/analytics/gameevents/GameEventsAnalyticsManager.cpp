@@ -1,5 +1,6 @@
 #include "analytics/gameevents/GameEventsAnalyticsManager.h"
 
+#include <chrono>
 #include <exception>
 #include <utility>
 
@@ -10,6 +11,7 @@
 #include "engine/routines/WaitFrame.h"
 #include "engine/tasks/CancellationTokenRegistration.h"
 #include "engine/tasks/TaskCompletionSource.h"
+#include "engine/time/Time.h"
 #include "game/state/GlobalGameData.h"
 
 namespace brenlow::analytics::gameevents {
@@ -45,6 +47,8 @@ void GameEventsAnalyticsManager::Awake() {
 }
 
 void GameEventsAnalyticsManager::OnDestroy() {
+    // What still waits goes to the sinks before the pipeline goes.
+    SendAll();
     mInitRegistration.Unregister();
     mCohortDraws.Disconnect();
     if (sInstance == this) {
@@ -54,6 +58,16 @@ void GameEventsAnalyticsManager::OnDestroy() {
 }
 
 void GameEventsAnalyticsManager::Update() { Send(); }
+
+void GameEventsAnalyticsManager::OnApplicationFocus(bool hasFocus) {
+    mUnfocused = !hasFocus;
+    if (mUnfocused) SendAll();
+}
+
+void GameEventsAnalyticsManager::OnApplicationPause(bool paused) {
+    mPaused = paused;
+    if (mPaused) SendAll();
+}
 
 void GameEventsAnalyticsManager::SetupDI(std::vector<IGameEventsAnalytics*> analyticsElems) {
     mAnalyticsElems.clear();
@@ -105,8 +119,13 @@ void GameEventsAnalyticsManager::AddEvent(EventData ev) {
     if (!manager) return;
     ev.AddAdditionalParams(CohortParams());
     if (IsDropped(ev.EventName)) return;
-    manager->Enqueue(std::move(ev));
-    manager->Send();
+    // An event that finds nothing waiting goes to the sinks at once; one behind a backlog (events queued
+    // before the start) takes its turn as the frames drain it.
+    if (manager->Enqueue(std::move(ev))) {
+        manager->SendAll();
+    } else {
+        manager->Send();
+    }
 }
 
 void GameEventsAnalyticsManager::AddEventLate(EventData ev) {
@@ -115,9 +134,10 @@ void GameEventsAnalyticsManager::AddEventLate(EventData ev) {
     ev.SaveLateEvent();
 }
 
-void GameEventsAnalyticsManager::Enqueue(EventData ev) {
+bool GameEventsAnalyticsManager::Enqueue(EventData ev) {
     std::lock_guard<std::mutex> lock(mQueueMutex);
     mQueueList.push_back(std::move(ev));
+    return mQueueList.size() == 1;
 }
 
 std::size_t GameEventsAnalyticsManager::QueuedCount() const {
@@ -125,10 +145,21 @@ std::size_t GameEventsAnalyticsManager::QueuedCount() const {
     return mQueueList.size();
 }
 
-void GameEventsAnalyticsManager::Send() {
+void GameEventsAnalyticsManager::Send() { SendWithin(!mUnfocused && !mPaused); }
+
+void GameEventsAnalyticsManager::SendAll() { SendWithin(false); }
+
+void GameEventsAnalyticsManager::SendWithin(bool budgeted) {
     // A sink that posts an event while it is being called only queues it; this loop sends it next.
     if (!mInited || mSending) return;
+    using Clock = std::chrono::steady_clock;
+    if (mBudgetFrame != engine::Time::FrameCount()) {
+        mBudgetFrame = engine::Time::FrameCount();
+        mBudgetSpent = 0;
+    }
+    if (budgeted && mBudgetSpent >= SendBudgetSeconds) return;
     mSending = true;
+    const Clock::time_point start = Clock::now();
     while (true) {
         std::optional<EventData> ev;
         {
@@ -140,7 +171,10 @@ void GameEventsAnalyticsManager::Send() {
         EventData::RemoveLateEvent(ev->EventName);
         HandToSinks(*ev);
         engine::Log::Info("[GameEventsAnalyticsManager::SendEvent] " + ev->GetJson());
+        // The rest waits for the next frame once this one has spent its share.
+        if (budgeted && mBudgetSpent + std::chrono::duration<double>(Clock::now() - start).count() >= SendBudgetSeconds) break;
     }
+    mBudgetSpent += std::chrono::duration<double>(Clock::now() - start).count();
     mSending = false;
 }
 

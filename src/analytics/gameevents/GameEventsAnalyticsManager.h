@@ -93,8 +93,15 @@ public:
     engine::Task<void> InitService(engine::CancellationToken token) override;
     /// True once sending is allowed.
     bool IsInited() const { return mInited; }
-    /// Hands every queued event to the sinks (nothing before initialisation).
+    /// Hands queued events to the sinks, oldest first (nothing before initialisation). An event posted
+    /// with nothing waiting goes at once. A backlog (events queued before the start) drains at most
+    /// SendBudgetSeconds a frame while the game is in front; once the game has lost focus or is paused
+    /// (it may be killed at any moment), everything goes at once.
     void Send();
+    /// Hands every queued event to the sinks now, whatever the frame's budget.
+    void SendAll();
+    /// Time a frame spends handing queued events to the sinks while the game is in front.
+    static constexpr double SendBudgetSeconds = 0.001;
     /// Events waiting in the queue.
     std::size_t QueuedCount() const;
 
@@ -186,6 +193,8 @@ protected:
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
+    void OnApplicationFocus(bool hasFocus) override;
+    void OnApplicationPause(bool paused) override;
 
 private:
     struct Sink {
@@ -201,12 +210,20 @@ private:
     void ListenToCohortDraws();
     void OnCohortGroupChanged(game::CohortGroupChangeTypes change, const std::string& name);
     engine::Routine InitRoutine(engine::TaskCompletionSource<void> done);
-    void Enqueue(EventData ev);
+    // True when nothing else was waiting.
+    bool Enqueue(EventData ev);
     void HandToSinks(const EventData& ev);
+    void SendWithin(bool budgeted);
 
     bool mInited = false;
     bool mInitDone = false;
     bool mSending = false;
+    // Out of focus or paused: nothing waits for a later frame.
+    bool mUnfocused = false;
+    bool mPaused = false;
+    // The frame whose budget `mBudgetSpent` (seconds) counts.
+    std::int64_t mBudgetFrame = -1;
+    double mBudgetSpent = 0;
     mutable std::mutex mQueueMutex;
     std::deque<EventData> mQueueList;
     std::vector<Sink> mAnalyticsElems;

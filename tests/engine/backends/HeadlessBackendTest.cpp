@@ -61,13 +61,23 @@ TEST_F(HeadlessBackendTest, RunsSimulatedTimeAndMovesASimulatedClockAlong) {
 
 TEST_F(HeadlessBackendTest, DrawsOnlyWhenAskedUnlessToldToDrawEveryFrame) {
     ASSERT_TRUE(backend.Init());
-    MakeCamera("#FFF6E9");
+    Camera* cam = MakeCamera("#FFF6E9");
     const std::int64_t before = RenderPipeline::FramesRendered();
     backend.RunFrames(10);
     EXPECT_EQ(RenderPipeline::FramesRendered(), before);
+    // Told to draw every frame, it draws as the window does: the first frame, then each frame that
+    // changes the picture; a frame that changes nothing is built, found the same and not drawn.
     backend.SetRenderEveryFrame(true);
+    const std::int64_t unchanged = RenderPipeline::FramesUnchanged();
     backend.RunFrames(10);
-    EXPECT_EQ(RenderPipeline::FramesRendered(), before + 10);
+    EXPECT_EQ(RenderPipeline::FramesRendered(), before + 1);
+    EXPECT_EQ(RenderPipeline::FramesUnchanged(), unchanged + 9);
+    for (int i = 0; i < 10; ++i) {
+        cam->backgroundColor.g = 0.5f + 0.01f * static_cast<float>(i);
+        backend.RunFrames(1);
+    }
+    EXPECT_EQ(RenderPipeline::FramesRendered(), before + 11);
+    EXPECT_EQ(RenderPipeline::FramesUnchanged(), unchanged + 9);
 }
 
 TEST_F(HeadlessBackendTest, ScreenshotWritesTheCurrentFrameAsPng) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -202,6 +203,46 @@ std::vector<Uint32> Pixels(SDL_Surface* s) {
     return out;
 }
 
+// Pixels whose red channel is below 0x80 on a light ground: the line's solid ink.
+std::vector<bool> Ink(const std::vector<Uint32>& pixels, const SDL_PixelFormat* format) {
+    std::vector<bool> ink(pixels.size());
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        SDL_Color c{};
+        SDL_GetRGB(pixels[i], format, &c.r, &c.g, &c.b);
+        ink[i] = c.r < 0x80;
+    }
+    return ink;
+}
+
+// Inked pixels of `a` with no inked pixel of `b` within `reach` pixels (a 320-pixel-wide picture).
+int InkWithoutNeighbour(const std::vector<bool>& a, const std::vector<bool>& b, int reach) {
+    int lonely = 0;
+    const int w = 320, h = static_cast<int>(a.size()) / 320;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (!a[std::size_t(y * w + x)]) continue;
+            bool near = false;
+            for (int dy = -reach; dy <= reach && !near; ++dy) {
+                for (int dx = -reach; dx <= reach && !near; ++dx) {
+                    const int xx = x + dx, yy = y + dy;
+                    near = xx >= 0 && yy >= 0 && xx < w && yy < h && b[std::size_t(yy * w + xx)];
+                }
+            }
+            lonely += near ? 0 : 1;
+        }
+    }
+    return lonely;
+}
+
+DrawCommand Wave(int points, float width, Color colour) {
+    DrawCommand line;
+    line.kind = DrawCommand::Kind::Polyline;
+    for (int i = 0; i < points; ++i) line.points.push_back({20 + 2.3f * float(i), 200 + 90 * std::sin(float(i) * 0.11f)});
+    line.widths.assign(line.points.size(), width);
+    line.colors.assign(line.points.size(), colour);
+    return line;
+}
+
 }  // namespace
 
 // A wrapped text drawn at a fraction of its size keeps its full-size lines and stays inside its
@@ -220,7 +261,9 @@ TEST_F(SdlRendererTest, AScaledTextIsItsFullSizeLayoutScaledIntoItsRectangle) {
         DrawCommand c = text;
         c.rect = r;
         c.textScale = scale;
-        Draw({c});
+        DrawList one;
+        one.push_back(c);
+        Draw(one);
         int x0 = 320, y0 = 400, x1 = -1, y1 = -1;
         for (int y = 0; y < 400; ++y)
             for (int x = 0; x < 320; ++x)
@@ -249,29 +292,219 @@ TEST_F(SdlRendererTest, AScaledTextIsItsFullSizeLayoutScaledIntoItsRectangle) {
 TEST_F(SdlRendererTest, AStillLineIsRasterisedOnceAndLooksTheSameAsDrawnDirectly) {
     DrawList list;
     list.push_back(Quad(nullptr, {0, 0, 320, 400}, Hex("#FFF6E9")));
-    DrawCommand line;
-    line.kind = DrawCommand::Kind::Polyline;
-    for (int i = 0; i < 120; ++i) line.points.push_back({20 + 2.3f * float(i), 200 + 90 * std::sin(float(i) * 0.11f)});
-    line.widths.assign(line.points.size(), 9);
-    line.colors.assign(line.points.size(), Hex("#3B3355"));
+    DrawCommand line = Wave(120, 9, Hex("#3B3355"));
+    // Drawn directly: a line whose colour changes (one step of blue every other point) is drawn whole, as
+    // triangles, every frame.
+    for (std::size_t i = 1; i < line.colors.size(); i += 2) line.colors[i] = Hex("#3B3356");
     list.push_back(line);
-    Draw(list);  // first sight: triangles
-    const std::size_t before = backend.Drawer()->CachedTextureCount();
+    Draw(list);
     const std::vector<Uint32> direct = Pixels(backend.Surface());
-    Draw(list);  // unchanged since the last frame: rasterised into a texture
+    // One colour: rasterised into one kept layer by the first draw, which the next draws only copy.
+    list.back().colors.assign(line.points.size(), Hex("#3B3355"));
+    const std::size_t before = backend.Drawer()->CachedTextureCount();
     Draw(list);
     EXPECT_EQ(backend.Drawer()->CachedTextureCount(), before + 1);
-    const std::vector<Uint32> cached = Pixels(backend.Surface());
-    int off = 0, inked = 0;
-    for (std::size_t i = 0; i < direct.size(); ++i) {
-        SDL_Color a{}, b{};
-        SDL_GetRGB(direct[i], backend.Surface()->format, &a.r, &a.g, &a.b);
-        SDL_GetRGB(cached[i], backend.Surface()->format, &b.r, &b.g, &b.b);
-        if (MaxDiff(a, b) > 6) ++off;
-        if (a.r < 0x80) ++inked;
+    const std::vector<Uint32> first = Pixels(backend.Surface());
+    Draw(list);
+    Draw(list);
+    EXPECT_EQ(backend.Drawer()->CachedTextureCount(), before + 1);
+    const std::vector<Uint32> kept = Pixels(backend.Surface());
+    EXPECT_EQ(first, kept);
+    // The same line: as much solid ink, and every solid pixel of either within a pixel and a half of the
+    // other's (the triangles' corners land on whole pixels, the layer's are exact).
+    const std::vector<bool> a = Ink(direct, backend.Surface()->format), b = Ink(kept, backend.Surface()->format);
+    const long inkA = std::count(a.begin(), a.end(), true), inkB = std::count(b.begin(), b.end(), true);
+    EXPECT_GT(inkA, 1500);
+    EXPECT_NEAR(double(inkB), double(inkA), 0.05 * double(inkA));
+    EXPECT_EQ(InkWithoutNeighbour(a, b, 1), 0);
+    EXPECT_EQ(InkWithoutNeighbour(b, a, 1), 0);
+}
+
+TEST_F(SdlRendererTest, ALineGrownPointByPointLooksExactlyAsDrawnAtOnce) {
+    // Pieces of every kind: a dot, straight runs, gentle and sharp turns, a thin end, points that repeat.
+    DrawCommand whole = Wave(90, 11, Hex("#3B3355"));
+    whole.points.insert(whole.points.begin() + 30, whole.points[30]);
+    whole.points.push_back({300, 40});
+    whole.points.push_back({60, 60});
+    whole.widths.assign(whole.points.size(), 11);
+    whole.widths.back() = 0.6f;
+    whole.colors.assign(whole.points.size(), Hex("#3B3355"));
+    DrawList list;
+    list.push_back(Quad(nullptr, {0, 0, 320, 400}, Hex("#FFF6E9")));
+    list.push_back(whole);
+    list.back().owner = 7;
+    DrawList grown = list;
+    for (std::size_t n = 1; n <= whole.points.size(); ++n) {
+        DrawCommand& line = grown.back();
+        line.points.assign(whole.points.begin(), whole.points.begin() + static_cast<std::ptrdiff_t>(n));
+        line.widths.assign(whole.widths.begin(), whole.widths.begin() + static_cast<std::ptrdiff_t>(n));
+        line.colors.assign(n, Hex("#3B3355"));
+        Draw(grown);
     }
-    EXPECT_GT(inked, 1500);
-    EXPECT_LE(off, 20);
+    const std::vector<Uint32> byPoints = Pixels(backend.Surface());
+    backend.Drawer()->ClearCaches();
+    Draw(list);
+    EXPECT_EQ(Pixels(backend.Surface()), byPoints);
+    // Fading it keeps its layer: no texture more, the same pixels when it is opaque again.
+    const std::size_t textures = backend.Drawer()->CachedTextureCount();
+    for (float alpha : {0.75f, 0.5f, 0.25f, 1.0f}) {
+        list.back().colors.assign(whole.points.size(), Hex("#3B3355").WithAlpha(alpha));
+        Draw(list);
+    }
+    EXPECT_EQ(backend.Drawer()->CachedTextureCount(), textures);
+    EXPECT_EQ(Pixels(backend.Surface()), byPoints);
+}
+
+namespace {
+
+// A second renderer of the same size on its own surface, which draws every frame whole.
+struct WholeFrames {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 320, 400, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* native = SDL_CreateSoftwareRenderer(surface);
+    std::unique_ptr<SdlRenderer> renderer = std::make_unique<SdlRenderer>(native);
+    ~WholeFrames() {
+        renderer.reset();
+        SDL_DestroyRenderer(native);
+        SDL_FreeSurface(surface);
+    }
+    std::vector<Uint32> Draw(const DrawList& list) {
+        renderer->Clear({0, 0, 0, 1});
+        renderer->Draw(list);
+        SDL_RenderFlush(native);
+        return Pixels(surface);
+    }
+};
+
+}  // namespace
+
+TEST_F(SdlRendererTest, DrawingOnlyTheChangesGivesTheSamePictureAsDrawingEverything) {
+    auto star = Sprite::FromSvg(kStarSvg);
+    auto panel = Sprite::FromSvg(kPanelSvg);
+    auto bar = Sprite::FromSvg(kBarSvg);
+    auto font = Font::Load(Asset("assets/fonts/DejaVuSans.ttf"));
+    WholeFrames whole;
+    DrawList shown;
+    int partial = 0;
+    for (int f = 0; f < 24; ++f) {
+        const float t = float(f);
+        DrawList list;
+        list.push_back(Quad(nullptr, {0, 0, 320, 400}, Hex("#FFF6E9")));
+        DrawCommand filled = Quad(bar, {10, 60, 300, 40});  // still, and copied stretched: drawn whole or not at all
+        filled.imageMode = DrawImageMode::Filled;
+        filled.fillMethod = FillMethod::Horizontal;
+        filled.fillAmount = 0.63f;
+        list.push_back(filled);
+        list.push_back(Quad(star, {20 + 1.37f * t, 30, 64.4f, 64.4f}));  // moves by fractions of a pixel, over the bar
+        DrawCommand grow = Quad(star, {200, 20, 40 + 3.0f * float(f % 9), 40 + 3.0f * float(f % 9)});  // a scale tween
+        grow.owner = 11;
+        list.push_back(grow);
+        DrawCommand sliced = Quad(panel, {16, 120, 150 + 4.0f * float(f % 4), 90});  // resized now and then
+        sliced.imageMode = DrawImageMode::Sliced;
+        sliced.border = {24, 24, 24, 24};
+        sliced.owner = 12;
+        list.push_back(sliced);
+        if (f % 5 != 3) {  // a picture that comes and goes
+            DrawCommand turned = Quad(bar, {180, 140, 100, 24});
+            const Vector2 c{230, 152};
+            const float a = 0.2f + 0.05f * t;
+            for (Vector2& p : turned.corners) p = c + Vector2{(p.x - c.x) * std::cos(a) - (p.y - c.y) * std::sin(a), (p.x - c.x) * std::sin(a) + (p.y - c.y) * std::cos(a)};
+            list.push_back(turned);
+        }
+        DrawCommand text;
+        text.kind = DrawCommand::Kind::Text;
+        text.text = "Level " + std::to_string(f / 3);
+        text.font = font;
+        text.fontSize = 20;
+        text.color = Hex("#3B3355");
+        text.rect = {30, 240, 200, 30};
+        list.push_back(text);
+        DrawCommand clip;
+        clip.kind = DrawCommand::Kind::Clip;
+        clip.rect = {0, 280, 160 + 5.0f * float(f % 3), 120};
+        list.push_back(clip);
+        DrawCommand line = Wave(10 + 4 * f, 8, Hex("#5B7CFA"));
+        line.owner = 13;
+        for (Vector2& p : line.points) p.y += 120;
+        list.push_back(line);
+        DrawCommand unclip;
+        unclip.kind = DrawCommand::Kind::Unclip;
+        list.push_back(unclip);
+        // A fader over everything, changed every sixth frame (then the whole frame is drawn again).
+        list.push_back(Quad(nullptr, {0, 0, 320, 400}, Hex("#3B3355").WithAlpha(0.1f + 0.02f * float(f / 6))));
+        if (f == 0) {
+            Draw(list);
+        } else {
+            backend.Drawer()->Clear({0, 0, 0, 1});
+            backend.Drawer()->DrawChanges(shown, list);
+            SDL_RenderFlush(backend.Drawer()->Native());
+            if (backend.Drawer()->LastDamagePixels() < 320 * 400) ++partial;
+        }
+        shown = list;
+        ASSERT_EQ(Pixels(backend.Surface()), whole.Draw(list)) << "frame " << f;
+    }
+    // Many frames were drawn only in part (the moving star makes the stretched bar be drawn whole).
+    EXPECT_GE(partial, 8);
+}
+
+TEST_F(SdlRendererTest, ALineThatGrowsIsDrawnAgainOnlyAroundItsNewEnd) {
+    DrawList list;
+    list.push_back(Quad(nullptr, {0, 0, 320, 400}, Hex("#FFF6E9")));
+    list.push_back(Quad(Sprite::FromSvg(kStarSvg), {40, 40, 240, 240}));
+    DrawCommand line = Wave(40, 9, Hex("#3B3355"));
+    line.owner = 5;
+    list.push_back(line);
+    Draw(list);
+    WholeFrames whole;
+    for (int i = 0; i < 20; ++i) {
+        DrawList next = list;
+        next.back().points.push_back(list.back().points.back() + Vector2{2.3f, 3.0f});
+        backend.Drawer()->Clear({0, 0, 0, 1});
+        ASSERT_TRUE(backend.Drawer()->DrawChanges(list, next));
+        SDL_RenderFlush(backend.Drawer()->Native());
+        // The new piece and its feather, not the line's whole extent.
+        EXPECT_LE(backend.Drawer()->LastDamagePixels(), 24 * 24);
+        EXPECT_EQ(Pixels(backend.Surface()), whole.Draw(next));
+        list = next;
+    }
+    // Nothing changed: nothing is drawn.
+    EXPECT_FALSE(backend.Drawer()->DrawChanges(list, list));
+    EXPECT_EQ(backend.Drawer()->LastDamagePixels(), 0);
+}
+
+TEST_F(SdlRendererTest, ATurnedPictureIsTurnedOncePerAngleAndLandsOnItsQuad) {
+    auto star = Sprite::FromSvg(kStarSvg);
+    auto turned = [&](float degrees, bool mirrored) {
+        DrawCommand c = Quad(star, {100, 140, 120, 120});
+        const Vector2 centre{160, 200};
+        const float a = degrees * 3.14159265f / 180;
+        for (Vector2& p : c.corners) {
+            const Vector2 d = p - centre;
+            p = centre + Vector2{d.x * std::cos(a) - d.y * std::sin(a), d.x * std::sin(a) + d.y * std::cos(a)};
+        }
+        if (mirrored) std::swap(c.corners[0], c.corners[1]), std::swap(c.corners[2], c.corners[3]);  // upside down
+        DrawList list;
+        list.push_back(Quad(nullptr, {0, 0, 320, 400}, {0, 0, 0, 1}));
+        list.push_back(c);
+        return list;
+    };
+    Draw(turned(45, false));
+    const std::size_t textures = backend.Drawer()->CachedTextureCount();
+    // The disc fills the quad's inscribed circle, whatever the turn; the quad's corners (now straight above,
+    // below and beside the centre, 85 px away) stay dark; the star's white point is turned with it.
+    EXPECT_GT(Pixel(160, 200).r, 200);
+    EXPECT_GT(Pixel(160 + 50, 200).r, 200);
+    EXPECT_LT(Pixel(160, 200 - 82).r, 40);
+    EXPECT_LT(Pixel(160 + 82, 200).r, 40);
+    const SDL_Color tip = Pixel(160 + 25, 200 - 25);  // the top point, turned 45 degrees clockwise
+    EXPECT_GT(tip.b, 200) << "white, not orange";
+    Draw(turned(45.1f, false));  // within the same half degree
+    EXPECT_EQ(backend.Drawer()->CachedTextureCount(), textures);
+    Draw(turned(46, false));
+    Draw(turned(45, true));
+    EXPECT_EQ(backend.Drawer()->CachedTextureCount(), textures + 2);
+    // Mirrored upside down, the tip points the other way.
+    EXPECT_LT(Pixel(160 + 25, 200 - 25).b, 120);
+    EXPECT_GT(Pixel(160 - 25, 200 + 25).b, 200);
 }
 
 TEST_F(SdlRendererTest, EdgesAreAntiAliasedNotStaircased) {
@@ -423,6 +656,27 @@ TEST_F(SdlRendererTest, AGrowingSpriteUsesCoarseRastersAndGetsAnExactOneWhenStil
     Draw(still);
     Draw(still);
     EXPECT_EQ(backend.Drawer()->CachedTextureCount(), before + 1);
+}
+
+// A picture gliding between pixels has edges that round to one of two widths: that is no scale
+// animation, so every frame copies an exact raster 1:1 (no stretched coarse one, which would also cost a
+// scaled copy's temporary surfaces every frame).
+TEST_F(SdlRendererTest, APictureGlidingBetweenPixelsIsDrawnFromExactRasters) {
+    auto sprite = Sprite::FromSvg(kStarSvg);
+    std::size_t rasters = 0;
+    for (int f = 0; f < 30; ++f) {
+        DrawList list;
+        list.push_back(Quad(sprite, {10 + 0.37f * float(f), 10, 81.5f, 81.5f}));
+        Draw(list);
+        const std::vector<Uint32> moving = Pixels(backend.Surface());
+        Draw(list);  // the same place again: the size is still, so this copy is exact for sure
+        // The first change of width (frame 2) cannot be told from the start of a scale animation yet.
+        if (f != 2) {
+            EXPECT_TRUE(Pixels(backend.Surface()) == moving) << "frame " << f;
+        }
+        if (f == 4) rasters = backend.Drawer()->CachedTextureCount();
+    }
+    EXPECT_EQ(backend.Drawer()->CachedTextureCount(), rasters) << "no raster made after the first frames";
 }
 
 TEST_F(SdlRendererTest, ClipsNestAndTransparentCommandsDrawNothing) {

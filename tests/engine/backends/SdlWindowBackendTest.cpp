@@ -97,6 +97,17 @@ protected:
     void OnApplicationPause(bool paused) override { Pauses += paused ? "P" : "R"; }
 };
 
+// Changes the camera's background every frame while enabled: something on the screen moves.
+class Blinker : public Behaviour {
+public:
+    Camera* camera = nullptr;
+
+protected:
+    void Update() override {
+        if (camera) camera->backgroundColor.r = camera->backgroundColor.r > 0.5f ? 0.2f : 0.8f;
+    }
+};
+
 }  // namespace
 
 // Runs `body` in a child process and returns what it wrote. The window libraries (X, GL drivers)
@@ -163,8 +174,17 @@ TEST(SdlWindowBackendTest, OpensDrawsSixtyFramesReportsFocusAndClosesUnderXvfb) 
         const std::uint64_t t0 = SDL_GetTicks64();
         window.RunFrames(60);
         r += " ms=" + std::to_string(SDL_GetTicks64() - t0);
+        r += " run=" + std::to_string(window.FramesRun());
         r += " presented=" + std::to_string(window.FramesPresented());
         r += " rendered=" + std::to_string(RenderPipeline::FramesRendered() - before);
+        // Something that changes every frame is drawn and presented every frame.
+        auto* blink = camGo->AddComponent<Blinker>();
+        blink->camera = cam;
+        window.RunFrames(10);
+        r += " movingPresented=" + std::to_string(window.FramesPresented());
+        r += " movingRendered=" + std::to_string(RenderPipeline::FramesRendered() - before);
+        blink->SetEnabled(false);
+        cam->backgroundColor = *Color::FromHex("#FFF6E9");
         r += " focus=" + std::to_string(window.HasFocus() ? 1 : 0);
         r += " focusEvents=" + std::to_string(FocusEvents) + " lastFocus=" + std::to_string(LastFocus ? 1 : 0);
 
@@ -218,10 +238,14 @@ TEST(SdlWindowBackendTest, OpensDrawsSixtyFramesReportsFocusAndClosesUnderXvfb) 
     std::cout << "[ window ] " << report << "\n";
     ASSERT_EQ(Field(report, "init"), "1") << report;
     EXPECT_EQ(Field(report, "screen"), "225x400");
-    EXPECT_EQ(Field(report, "presented"), "60");
-    EXPECT_EQ(Field(report, "rendered"), "60");
-    // Paced to 60 frames a second: 60 frames take about a second, not a few milliseconds.
+    // A scene that holds still is drawn and presented once; the game still runs every frame, paced to 60
+    // frames a second: 60 frames take about a second, not a few milliseconds.
+    EXPECT_EQ(Field(report, "run"), "60");
+    EXPECT_EQ(Field(report, "presented"), "1");
+    EXPECT_EQ(Field(report, "rendered"), "1");
     EXPECT_GE(std::stoi(Field(report, "ms")), 800);
+    EXPECT_EQ(Field(report, "movingPresented"), "11");
+    EXPECT_EQ(Field(report, "movingRendered"), "11");
     EXPECT_EQ(Field(report, "focus"), "1");
     EXPECT_EQ(Field(report, "focusEvents"), "1");
     EXPECT_EQ(Field(report, "lastFocus"), "1");

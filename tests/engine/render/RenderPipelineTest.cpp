@@ -170,6 +170,43 @@ TEST_F(RenderPipelineTest, LineWidthsAndColoursRunAlongTheLength) {
     for (const DrawCommand& d : RenderPipeline::Build()) EXPECT_NE(d.kind, DrawCommand::Kind::Polyline);
 }
 
+TEST_F(RenderPipelineTest, AGrowingLineKeepsItsPointsAndMovesThemAllWhenItsCameraMoves) {
+    Camera* cam = MakeCamera("cam", 0);
+    GameObject* go = GameObject::Create("stroke");
+    auto* line = go->AddComponent<LineRenderer>();
+    line->startWidth = line->endWidth = 0.1f;
+    line->startColor = line->endColor = {0.2f, 0.2f, 0.3f, 1};
+    auto polyline = [] {
+        for (const DrawCommand& d : RenderPipeline::Build()) {
+            if (d.kind == DrawCommand::Kind::Polyline) return d;
+        }
+        return DrawCommand{};
+    };
+    std::vector<Vector2> expected;
+    for (int i = 0; i < 50; ++i) {
+        const Vector3 p{0.01f * float(i), 0.02f * std::sin(float(i)), 0};
+        line->positions.push_back(p);
+        const Vector3 s = cam->WorldToScreenPoint(p);
+        expected.push_back({s.x, float(Screen::Height()) - s.y});
+        const DrawCommand c = polyline();
+        ASSERT_EQ(c.points.size(), expected.size());
+        for (std::size_t k = 0; k < expected.size(); ++k) {
+            EXPECT_NEAR(c.points[k].x, expected[k].x, 1e-3f);
+            EXPECT_NEAR(c.points[k].y, expected[k].y, 1e-3f);
+        }
+        // One width and one colour serve a line of one width and colour, and the same object draws it.
+        EXPECT_EQ(c.widths.size(), 1u);
+        EXPECT_TRUE(c.colors.empty());
+        EXPECT_EQ(c.owner, DrawCommand::OwnerOf(line->Id().index, line->Id().generation));
+    }
+    // A point changed in the middle, and then the camera moved: every point follows.
+    line->positions[10].y += 0.5f;
+    EXPECT_NEAR(polyline().points[10].y, expected[10].y - 0.5f * 96, 1e-2f);
+    cam->GetTransform()->SetPosition(cam->GetTransform()->Position() + Vector3{1, 0, 0});
+    const DrawCommand moved = polyline();
+    for (std::size_t k = 0; k < expected.size(); ++k) EXPECT_NEAR(moved.points[k].x, expected[k].x - 96, 1e-2f) << k;
+}
+
 TEST_F(RenderPipelineTest, RegisteredFieldsReadFromPrefabJson) {
     RegisterRenderComponents();
     const ComponentType* type = ComponentRegistry::FindByName("SpriteRenderer");

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <thread>
 
 #include "AnalyticsTestSupport.h"
 #include "analytics/gameevents/EventData.h"
@@ -46,6 +48,93 @@ TEST_F(GameEventsAnalyticsManagerTest, EarlyEventsThenStoredLateEventsThenLaterE
               (std::vector<std::string>{"settings", "session", "video_ads_watch", "level_finish", "popup_show"}));
     EXPECT_FALSE(engine::PlayerPrefs::HasKey("save_data_events_late_event_2"));
     EXPECT_FALSE(engine::PlayerPrefs::HasKey("save_data_events_late_event_15"));
+}
+
+// A sink that takes 0.4 ms an event, so a frame's budget holds only a few of them.
+class SlowSink : public quarrow::test::RecordingSink {
+public:
+    void SendEvent(GameEventsNames name, const engine::ParamMap& parameters, const engine::ParamMap& additional) override {
+        std::this_thread::sleep_for(std::chrono::microseconds(400));
+        RecordingSink::SendEvent(name, parameters, additional);
+    }
+    // The fps parameter of each session event received, in order.
+    std::vector<std::int64_t> Numbers() const {
+        std::vector<std::int64_t> out;
+        for (const auto& e : events) {
+            if (const auto* v = e.parameters.Find("fps")) out.push_back(std::get<std::int64_t>(*v));
+        }
+        return out;
+    }
+};
+
+std::vector<std::int64_t> Count(std::int64_t from, std::int64_t to) {
+    std::vector<std::int64_t> v;
+    for (std::int64_t i = from; i <= to; ++i) v.push_back(i);
+    return v;
+}
+
+TEST_F(GameEventsAnalyticsManagerTest, ABacklogDrainsWithinEachFramesBudgetInOrderWithLaterEventsBehindIt) {
+    SlowSink slow;
+    auto* manager = MakeManager({&slow});
+    for (int i = 1; i <= 30; ++i) M::SendEvent__session(i, 0);
+    auto task = manager->InitService(engine::CancellationToken::None);
+    engine::FrameLoop::RunFrames(2);
+    ASSERT_TRUE(task.IsSucceeded());
+    // 1 ms a frame holds a few 0.4 ms events, never the whole backlog.
+    EXPECT_GE(slow.events.size(), 1u);
+    EXPECT_LE(slow.events.size(), 12u);
+    EXPECT_GT(manager->QueuedCount(), 0u);
+    // An event posted now waits behind the backlog.
+    M::SendEvent__session(31, 0);
+    std::size_t frames = 0;
+    while (manager->QueuedCount() > 0 && frames < 200) {
+        const std::size_t before = slow.events.size();
+        engine::FrameLoop::RunFrame(1.0 / 60.0);
+        EXPECT_GE(slow.events.size(), before + 1) << "each frame sends at least one waiting event";
+        EXPECT_LE(slow.events.size(), before + 4) << "a frame spends about 1 ms on the backlog";
+        ++frames;
+    }
+    EXPECT_EQ(manager->QueuedCount(), 0u);
+    EXPECT_EQ(slow.Numbers(), Count(1, 31));
+    // With nothing waiting, an event goes at once again, whatever the frame spent.
+    M::SendEvent__session(32, 0);
+    EXPECT_EQ(slow.events.size(), 32u);
+}
+
+TEST_F(GameEventsAnalyticsManagerTest, LosingFocusOrPausingSendsTheWholeBacklogAtOnce) {
+    for (const bool pause : {false, true}) {
+        SCOPED_TRACE(pause ? "pause" : "focus loss");
+        SlowSink slow;
+        auto* manager = MakeManager({&slow});
+        for (int i = 1; i <= 20; ++i) M::SendEvent__session(i, 0);
+        ASSERT_TRUE(Start(manager).IsSucceeded());
+        ASSERT_GT(manager->QueuedCount(), 0u);
+        if (pause) {
+            engine::World::SendApplicationPause(true);
+        } else {
+            engine::World::SendApplicationFocus(false);
+        }
+        EXPECT_EQ(manager->QueuedCount(), 0u);
+        // While away, nothing waits for a frame either.
+        M::SendEvent__session(21, 0);
+        EXPECT_EQ(slow.Numbers(), Count(1, 21));
+        if (pause) {
+            engine::World::SendApplicationPause(false);
+        } else {
+            engine::World::SendApplicationFocus(true);
+        }
+        engine::DestroyImmediate(manager->GetGameObject());
+    }
+}
+
+TEST_F(GameEventsAnalyticsManagerTest, AManagerGoingAwaySendsWhatStillWaits) {
+    SlowSink slow;
+    auto* manager = MakeManager({&slow});
+    for (int i = 1; i <= 20; ++i) M::SendEvent__session(i, 0);
+    ASSERT_TRUE(Start(manager).IsSucceeded());
+    ASSERT_GT(manager->QueuedCount(), 0u);
+    engine::DestroyImmediate(manager->GetGameObject());
+    EXPECT_EQ(slow.Numbers(), Count(1, 20));
 }
 
 TEST_F(GameEventsAnalyticsManagerTest, InitialisationTakesOneFrameAndHonoursCancellation) {

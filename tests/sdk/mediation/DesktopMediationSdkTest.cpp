@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/FrameLoop.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/io/Files.h"
 #include "engine/json/JsonRecord.h"
@@ -316,6 +318,54 @@ TEST_F(DesktopMediationSdkTest, ARewardedAdRewardsAtItsEndInEachCallbackOrder) {
         calls.erase(calls.begin());
         EXPECT_EQ(calls, c.calls) << static_cast<int>(c.order);
         EXPECT_NEAR(seen.back().t - Last("hidden")->t, c.lastAfterHidden, 0.05);
+    }
+}
+
+// Writes the focus changes the game hears into a shared list.
+class FocusProbe : public engine::Behaviour {
+public:
+    std::vector<std::string>* out = nullptr;
+    void OnApplicationFocus(bool hasFocus) override {
+        if (out) out->push_back(hasFocus ? "focus:gained" : "focus:lost");
+    }
+};
+
+TEST_F(DesktopMediationSdkTest, AFullScreenAdTakesTheGamesFocusWhileItIsUp) {
+    struct Case {
+        const char* name;
+        bool takesFocus;
+        bool failsOnScreen;  // the ad stops playing once up, instead of being closed
+        std::vector<std::string> order;
+    };
+    const std::vector<Case> cases = {
+        {"closed", true, false, {"focus:lost", "displayed", "focus:gained", "hidden"}},
+        {"stopped playing", true, true, {"focus:lost", "displayed", "focus:gained", "display_failed"}},
+        {"takes_focus off", false, false, {"displayed", "hidden"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings.takesFocus = c.takesFocus;
+        DesktopMediationSdk& sdk = Make();
+        Loaded(sdk, MediationAdFormat::Interstitial, kInter);
+        std::vector<std::string> order;
+        auto* probe = engine::GameObject::Create("FocusProbe")->AddComponent<FocusProbe>();
+        probe->out = &order;
+        auto& cb = sdk.Callbacks(MediationAdFormat::Interstitial);
+        auto a = cb.OnAdDisplayedEvent().Connect(&order, [&](const MediationAdInfo&) { order.push_back("displayed"); });
+        auto b = cb.OnAdHiddenEvent().Connect(&order, [&](const MediationAdInfo&) { order.push_back("hidden"); });
+        auto f = cb.OnAdDisplayFailedEvent().Connect(
+            &order, [&](const MediationError&, const MediationAdInfo&) { order.push_back("display_failed"); });
+        sdk.ShowAd(MediationAdFormat::Interstitial, kInter, "game_next_level");
+        EXPECT_TRUE(order.empty()) << "nothing inside the call";
+        Run(1);
+        if (c.failsOnScreen) {
+            sdk.AdView()->FailDisplay();
+        } else {
+            ButtonNamed("AdCloseButton")->onClick.Invoke();
+        }
+        Run(0.1);
+        EXPECT_EQ(order, c.order);
+        engine::DestroyImmediate(probe->GetGameObject());
     }
 }
 

@@ -28,6 +28,7 @@ TEST_F(SdkSettingsTest, DefaultsAreAPlayerOutsideAConsentRegionOnAGoodConnection
     EXPECT_DOUBLE_EQ(s.revenue, 0.01);
     EXPECT_GT(s.latencyHigh, 0);
     EXPECT_EQ(s.order, MediationSettings::Order::Normal);
+    EXPECT_TRUE(s.takesFocus);
     std::string error;
     ASSERT_TRUE(SdkSettings::Apply("{}", error));
 }
@@ -36,7 +37,8 @@ TEST_F(SdkSettingsTest, ReadsEveryMemberOfTheMediationSection) {
     std::string error;
     ASSERT_TRUE(SdkSettings::Apply(R"({"mediation": {"fill": 0.25, "consent": "never", "country": "DE", "revenue": 0.004,
         "latency_s": [0.5, 2], "init_latency_s": 1, "seed": 42, "interstitial_s": 3, "rewarded_s": 20, "display_fail": true,
-        "order": "reward_after_hidden", "late_s": 0.8, "banner_refresh_s": 45}})",
+        "order": "reward_after_hidden", "late_s": 0.8, "banner_refresh_s": 45,
+        "takes_focus": false}})",
                                    error))
         << error;
     const MediationSettings& s = MediationSettings::Current();
@@ -54,6 +56,7 @@ TEST_F(SdkSettingsTest, ReadsEveryMemberOfTheMediationSection) {
     EXPECT_EQ(s.order, MediationSettings::Order::RewardAfterHidden);
     EXPECT_EQ(s.lateSeconds, 0.8);
     EXPECT_EQ(s.bannerRefreshSeconds, 45.0);
+    EXPECT_FALSE(s.takesFocus);
 }
 
 TEST_F(SdkSettingsTest, FillTakesTrueFalseOrAProbabilityAndLatencyANumberOrARange) {
@@ -100,6 +103,7 @@ TEST_F(SdkSettingsTest, RefusesABadFileWithOneLineAndChangesNothing) {
         {R"({"mediation": {"seed": 1.5}})", "mediation.seed: expected a whole number"},
         {R"({"mediation": {"country": "de"}})", "mediation.country: expected two upper-case letters"},
         {R"({"mediation": {"order": "random"}})", "mediation.order: expected"},
+        {R"({"mediation": {"takes_focus": 1}})", "mediation.takes_focus: expected"},
         {R"({"mediation": 3})", "mediation: expected an object"},
         {"{\"mediation\": {\"a\\nb\": 1}}", "mediation: unknown member \"a?b\""},
     };
