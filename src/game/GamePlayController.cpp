@@ -111,7 +111,8 @@ engine::Routine GamePlayController::initRoutine(std::function<void()> completeCa
     mSecsInGame = 0;
     mGameStarted = false;
     mLoadFailed = false;
-    if (ui::BoosterHintBtn* hint = hintBtn.Get()) hint->EnableBtn(true);
+    // The level gives back only a lock it took itself; the connectivity watch's lock stays.
+    if (ui::BoosterHintBtn* hint = hintBtn.Get()) hint->EnableBtn(true, ui::BoosterBaseBtn::LockHolder::Level);
 
     std::shared_ptr<const LevelDiff> entry = GlobalGameData::LevelDifficulty();
     if (!entry) {
