@@ -2,6 +2,7 @@
 
 #include <type_traits>
 
+#include "ads/TryWatchRewardAd.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
@@ -251,7 +252,8 @@ const std::vector<UIScreenRegistry::Row>& UIScreenRegistry::Rows() {
                             },
                             .wire = [](GDPRScreen& s, const MainCanvasParts&) { GDPRManager::SetConsentPopup(&s); }}),
         // Catches every touch while active: over every popup.
-        Screen<ScreenBlocker>({.object = "ScreenBlocker", .type = "ScreenBlocker", .build = ScreenBlocker::Build}),
+        Screen<ScreenBlocker>({.object = "ScreenBlocker", .type = "ScreenBlocker", .build = ScreenBlocker::Build,
+                               .wire = [](ScreenBlocker& s, const MainCanvasParts&) { ads::TryWatchRewardAd::SetScreenBlocker(&s); }}),
         // A full-screen ad of the fake provider covers the game, its popups and the blocker, and takes taps.
         Screen<FakeAdsContainer>({.object = "FakeAdsContainer", .type = "FakeAdsContainer", .build = FakeAdsContainer::Build}),
         // Slides in over everything and lets touches through.
