@@ -10,6 +10,7 @@
 #include "sdk/facebook/FacebookSettings.h"
 #include "sdk/firebase/FirebaseSettings.h"
 #include "sdk/mediation/MediationSettings.h"
+#include "sdk/notifications/NotificationsSettings.h"
 
 namespace sdk {
 
@@ -44,6 +45,7 @@ const std::vector<Section>& Sections() {
         SectionOf<AppsFlyerSettings>("appsflyer"),
         SectionOf<FacebookSettings>("facebook"),
         SectionOf<FirebaseSettings>("firebase"),
+        SectionOf<NotificationsSettings>("notifications"),
     };
     return sections;
 }

@@ -39,6 +39,8 @@
 #include "game/SceneShifter.h"
 #include "game/TutorialGameUI.h"
 #include "game/gameplay/TutorialGameLevel.h"
+#include "push/PushNotifyCenterAndroid.h"
+#include "push/PushNotifyManager.h"
 #include "services/DLCLoader.h"
 #include "services/FirebaseInitializer.h"
 #include "services/NoInternetBtnHelper.h"
@@ -108,6 +110,8 @@ void RegisterGameComponents() {
         .Field("m_PointTemplateGO", &HintPointsAnimator::m_PointTemplateGO);
     ComponentRegistry::Register<HintPoint>("HintPoint").Field("m_ScaleTr", &HintPoint::m_ScaleTr);
     ComponentRegistry::Register<DailyHintManager>("DailyHintManager");
+    ComponentRegistry::Register<push::PushNotifyManager>("PushNotifyManager");
+    ComponentRegistry::Register<push::PushNotifyCenterAndroid>("PushNotifyCenterAndroid");
     using services::initordermanager::ServicesInitOrderManager;
     ComponentRegistry::Register<ServicesInitOrderManager>("ServicesInitOrderManager")
         .Field("m_ServicesByOrderList", &ServicesInitOrderManager::m_ServicesByOrderList)

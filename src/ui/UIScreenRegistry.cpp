@@ -41,6 +41,7 @@
 #include "ui/NeedLoadLevelScreen.h"
 #include "ui/NextLevelScreen.h"
 #include "ui/NoConnectionPanel.h"
+#include "ui/NotificationToast.h"
 #include "ui/OptionsScreen.h"
 #include "ui/PreloaderScreen.h"
 #include "ui/RateGameScreen.h"
@@ -260,6 +261,13 @@ const std::vector<UIScreenRegistry::Row>& UIScreenRegistry::Rows() {
         Screen<NoConnectionPanel>({.object = "NoConnectionPanel", .type = "NoConnectionPanel",
                                    .build = NoConnectionPanel::Build,
                                    .fields = [](auto& f) { f.Field("text", &NoConnectionPanel::text); }}),
+        // A notification that shows while the game runs slides down over everything and lets touches through.
+        Screen<NotificationToast>({.object = "NotificationToast", .type = "NotificationToast", .build = NotificationToast::Build,
+                                   .fields = [](auto& f) {
+                                       f.Field("card", &NotificationToast::card)
+                                           .Field("titleText", &NotificationToast::titleText)
+                                           .Field("bodyText", &NotificationToast::bodyText);
+                                   }}),
         // Rewards fly over everything, popups included, and let touches through.
         Screen<FlyingObjectsEmitter>({.object = "FlyingObjects", .type = "FlyingObjectsEmitter",
                                       .build = FlyingObjectsEmitter::Build,

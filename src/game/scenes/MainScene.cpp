@@ -30,6 +30,7 @@
 #include "game/gameplay/TutorialGameLevel.h"
 #include "game/StrokeResultFeedback.h"
 #include "game/state/BuildSettings.h"
+#include "push/PushNotifyManager.h"
 #include "services/ATTManager.h"
 #include "services/DLCLoader.h"
 #include "services/FirebaseInitializer.h"
@@ -89,6 +90,8 @@ void MainScene::Build() {
         checker->echoServer.replace(at, game::BuildSettings::DataPlaceholder.size(), engine::Application::DataPath());
     if (ui::NoConnectionPanel* panel = canvas.Get<ui::NoConnectionPanel>()) panel->AttachTo(*checker);
     child("DailyHintManager")->AddComponent<game::DailyHintManager>();
+    // The reminders planned while the game is in the background.
+    auto* pushes = child("PushNotifyManager")->AddComponent<push::PushNotifyManager>();
     // Music, interface sounds and the effects channel; the music starts with the scene.
     ui::GameAudio::Build(child("Audio")->GetTransform());
 
@@ -148,9 +151,9 @@ void MainScene::Build() {
 
     // The sink starts before the pipeline that feeds it, then the ad manager, which reports through both;
     // then the three partner SDKs, the ad-targeting events that need two of them and the milestones
-    // that need the other two.
+    // that need the other two; the reminders last (they ask the ad manager whether an ad took the focus).
     auto* starter = child("ServicesInitOrderManager")->AddComponent<services::initordermanager::ServicesInitOrderManager>();
-    starter->m_ServicesByOrderList = {metrica, pipeline, adsManager, appsflyer, facebook, firebase, targeting, milestones};
+    starter->m_ServicesByOrderList = {metrica, pipeline, adsManager, appsflyer, facebook, firebase, targeting, milestones, pushes};
 
     root->SetActive(true);
 

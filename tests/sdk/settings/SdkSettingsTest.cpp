@@ -170,7 +170,7 @@ TEST_F(SdkSettingsTest, LoadsAFileAndNamesAMissingOne) {
     std::filesystem::remove(path);
     EXPECT_FALSE(SdkSettings::LoadFile(path.string(), error));
     EXPECT_EQ(error, "cannot be read");
-    EXPECT_EQ(SdkSettings::SectionNames(), (std::vector<std::string>{"mediation", "appsflyer", "facebook", "firebase"}));
+    EXPECT_EQ(SdkSettings::SectionNames(), (std::vector<std::string>{"mediation", "appsflyer", "facebook", "firebase", "notifications"}));
 }
 
 }  // namespace
