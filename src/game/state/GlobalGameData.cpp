@@ -278,6 +278,11 @@ void GlobalGameData::DecreaseBoosterHint() {
     if (BoosterHintCount() > 0) SetBoosterHintCount(BoosterHintCount() - 1);
 }
 void GlobalGameData::IncreaseBoosterHint() { SetBoosterHintCount(SaturatingIncrement(BoosterHintCount())); }
+void GlobalGameData::SaveBoosterHintCount() {
+    if (BoosterHintCount() < 0) return;  // not read yet: nothing to keep
+    PlayerPrefs::SetInt(kHints, BoosterHintCount());
+    PlayerPrefs::Save();
+}
 
 // --- life cycle ---
 

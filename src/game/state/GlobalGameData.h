@@ -124,6 +124,9 @@ public:
     static void DecreaseBoosterHint();
     /// One hint more.
     static void IncreaseBoosterHint();
+    /// Stores the hint count now and saves the store (an earned hint must outlive the process before
+    /// the next solved level saves it); the caller may have written keys of its own that go with it.
+    static void SaveBoosterHintCount();
 
     // --- configuration ---
     /// The configuration, loaded on first access; null when it is missing or unusable.
