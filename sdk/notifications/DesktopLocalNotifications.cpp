@@ -8,6 +8,7 @@
 #include "engine/core/FrameLoop.h"
 #include "engine/json/JsonRecord.h"
 #include "engine/log/Log.h"
+#include "engine/modules/EngineModules.h"
 #include "engine/time/Clock.h"
 #include "sdk/appmetrica/ParamJson.h"
 
@@ -213,5 +214,7 @@ void DesktopLocalNotifications::Update() {
         mReceived.Invoke(p.notification);
     }
 }
+
+[[maybe_unused]] const bool kResetAdded = engine::EngineModules::AddReset([] { ObserverSlot() = {}; });
 
 }  // namespace sdk

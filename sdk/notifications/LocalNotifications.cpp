@@ -1,5 +1,6 @@
 #include "sdk/notifications/LocalNotifications.h"
 
+#include "engine/modules/EngineModules.h"
 #include "sdk/notifications/DesktopLocalNotifications.h"
 #include "sdk/notifications/NotificationsSettings.h"
 
@@ -19,5 +20,8 @@ ILocalNotifications& LocalNotifications::Current() {
 }
 
 void LocalNotifications::Set(std::shared_ptr<ILocalNotifications> service) { Slot() = std::move(service); }
+
+// The engine's reset (tests, tools) drops the service in use; the next use makes a stand-in again.
+[[maybe_unused]] const bool kResetAdded = engine::EngineModules::AddReset([] { Slot().reset(); });
 
 }  // namespace sdk

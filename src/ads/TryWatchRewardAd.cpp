@@ -6,6 +6,7 @@
 
 #include "ads/AdsManager.h"
 #include "engine/log/Log.h"
+#include "engine/modules/EngineModules.h"
 #include "engine/routines/WaitSeconds.h"
 #include "engine/routines/WaitUntil.h"
 #include "game/state/Routiner.h"
@@ -121,5 +122,8 @@ void TryWatchRewardAd::Reset() {
     if (game::RoutinerInstance* w = worker.Get()) w->StopWork();
     sScreenBlocker = {};
 }
+
+// The engine's reset forgets a request and the blocker, answering nobody.
+[[maybe_unused]] const bool kResetAdded = engine::EngineModules::AddReset(&TryWatchRewardAd::Reset);
 
 }  // namespace brenlow::ads

@@ -40,15 +40,10 @@ class TryWatchRewardAdTest : public ads_test::AdsFixture {
 protected:
     void SetUp() override {
         AdsFixture::SetUp();
-        TryWatchRewardAd::Reset();
         MakeManager([](ads_test::TestAdsProvider& p) { p.ready = true; });
         Frames(2);
         ASSERT_NE(provider, nullptr);
         preloader = engine::GameObject::Create("HintButton")->AddComponent<RecordingPreloader>();
-    }
-    void TearDown() override {
-        TryWatchRewardAd::Reset();
-        AdsFixture::TearDown();
     }
     // Starts a request whose answers land in `answers`.
     void Watch(std::vector<bool>& into, bool block = false) {
