@@ -206,6 +206,7 @@ public:
 private:
     static void EnsureFirstUse();
     static void getSavedData();
+    static void readStoredHints();
     // Runs the initialisation within one frame; a routine so that it lives on the detached runner.
     static engine::Routine InitRoutine(std::function<void()> completeCallback);
     static const GameConfig& Cfg();
