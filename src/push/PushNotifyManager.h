@@ -28,7 +28,7 @@ class PushNotifyCenterAndroid;
 /// under SAVE_DATA_SCHEDULED_DATES. Then one-off reminders are asked for (OnWeekScheduledEvent), so
 /// the cancel never wipes them. Each time focus returns it counts what showed while the game was
 /// away and cancels everything. Nothing happens until the device side has reported that it can post.
-/// An ordered service of the start-up.
+/// A service of the start-up: the scene starts it at once, beside the ordered chain.
 class PushNotifyManager : public engine::Behaviour, public services::initordermanager::IInitOrderService {
 public:
     /// Key of the saved week.

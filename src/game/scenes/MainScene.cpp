@@ -151,9 +151,11 @@ void MainScene::Build() {
 
     // The sink starts before the pipeline that feeds it, then the ad manager, which reports through both;
     // then the three partner SDKs, the ad-targeting events that need two of them and the milestones
-    // that need the other two; the reminders last (they ask the ad manager whether an ad took the focus).
+    // that need the other two. The reminders wait for nothing the others set up, so they start at once
+    // beside the chain and add no step to the time before the first level.
     auto* starter = child("ServicesInitOrderManager")->AddComponent<services::initordermanager::ServicesInitOrderManager>();
-    starter->m_ServicesByOrderList = {metrica, pipeline, adsManager, appsflyer, facebook, firebase, targeting, milestones, pushes};
+    starter->m_ServicesByOrderList = {metrica, pipeline, adsManager, appsflyer, facebook, firebase, targeting, milestones};
+    starter->m_ServicesStartImmediateList = {pushes};
 
     root->SetActive(true);
 
