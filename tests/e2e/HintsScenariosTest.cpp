@@ -107,7 +107,9 @@ TEST(HintsScenarios, TheDailyHintTakenIsStillThereAfterARestart) {
                                          "clock +24h\n"
                                          "focus gain\n"
                                          "until-visible GetButton 10\n"
+                                         "wait 1   # the popup has popped in\n"
                                          "tap GetButton\n"
+                                         "until-level " + level + " 10\n"
                                          "wait 2\n"
                                          "restart\n"
                                          "until-level " +
