@@ -25,14 +25,18 @@ public:
     std::vector<Call> Calls;             ///< every call
 
     bool RegisterChannel(const NotificationChannel& channel) override {
-        Calls.push_back({"register_channel", channel, {}});
+        Call& call = Calls.emplace_back();
+        call.name = "register_channel";
+        call.channel = channel;
         return Allowed;
     }
     std::int64_t Send(const LocalNotification& notification) override {
-        Calls.push_back({"send", {}, notification});
+        Call& call = Calls.emplace_back();
+        call.name = "send";
+        call.notification = notification;
         return Allowed ? static_cast<std::int64_t>(Calls.size()) : 0;
     }
-    void CancelAll() override { Calls.push_back({"cancel_all", {}, {}}); }
+    void CancelAll() override { Calls.emplace_back().name = "cancel_all"; }
     std::optional<std::string> OpenedIntent() const override { return Opened; }
     engine::Event<const LocalNotification&>& OnNotificationReceivedEvent() override { return mReceived; }
 
