@@ -37,6 +37,7 @@
 #include "sdk/firebase/DesktopFirebase.h"
 #include "sdk/vibration/DesktopVibration.h"
 #include "sdk/mediation/DesktopMediationSdk.h"
+#include "sdk/notifications/DesktopLocalNotifications.h"
 #include "sdk/settings/SdkSettings.h"
 
 using namespace engine;
@@ -226,6 +227,9 @@ int main(int argc, char** argv) {
         sdk::DesktopFirebase::SetObserver([&driver](const sdk::ServiceRecord& r) {
             driver.RecordEvent("firebase", r.Call, r.Name, sdk::ParamJson::ToJson(r.Params));
         });
+        sdk::DesktopLocalNotifications::SetObserver([&driver](const std::string& call, const engine::ParamMap& params) {
+            driver.RecordEvent("notifications", call, call, sdk::ParamJson::ToJson(params));
+        });
         if (script) {
             driver.SetRestarter([&args](const quarrow::ScenarioDriver::RunState& next) { Restart(args, next); });
             status = driver.Run(*script, error);
@@ -244,6 +248,7 @@ int main(int argc, char** argv) {
         sdk::DesktopAppsFlyer::SetObserver({});
         sdk::DesktopFacebookSdk::SetObserver({});
         sdk::DesktopFirebase::SetObserver({});
+        sdk::DesktopLocalNotifications::SetObserver({});
     } else {
         const std::int64_t frames = options->frames >= 0 ? options->frames : (options->seconds >= 0 ? -1 : 600);
         if (frames >= 0) {

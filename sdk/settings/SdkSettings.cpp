@@ -11,6 +11,7 @@
 #include "sdk/firebase/FirebaseSettings.h"
 #include "sdk/mediation/MediationSettings.h"
 #include "sdk/vibration/VibrationSettings.h"
+#include "sdk/notifications/NotificationsSettings.h"
 
 namespace sdk {
 
@@ -46,6 +47,7 @@ const std::vector<Section>& Sections() {
         SectionOf<FacebookSettings>("facebook"),
         SectionOf<FirebaseSettings>("firebase"),
         SectionOf<VibrationSettings>("vibration"),
+        SectionOf<NotificationsSettings>("notifications"),
     };
     return sections;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "ads/TryWatchRewardAd.h"
 #include "analytics/gameevents/GameEventsAnalyticsManager.h"
 #include "engine/bundles/PrefabAsset.h"
 #include "engine/bundles/UnusedAssets.h"
@@ -10,11 +11,13 @@
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/routines/WaitFor.h"
 #include "engine/routines/WaitFrame.h"
 #include "engine/routines/WaitSeconds.h"
 #include "engine/routines/WaitUntil.h"
 #include "engine/ui/Button.h"
+#include "game/FlyingObjectsEmitter.h"
 #include "game/GameSceneManager.h"
 #include "game/LevelSceneCheck.h"
 #include "game/HintPointsAnimator.h"
@@ -111,7 +114,8 @@ engine::Routine GamePlayController::initRoutine(std::function<void()> completeCa
     mSecsInGame = 0;
     mGameStarted = false;
     mLoadFailed = false;
-    if (ui::BoosterHintBtn* hint = hintBtn.Get()) hint->EnableBtn(true);
+    // The level gives back only a lock it took itself; the connectivity watch's lock stays.
+    if (ui::BoosterHintBtn* hint = hintBtn.Get()) hint->EnableBtn(true, ui::BoosterBaseBtn::LockHolder::Level);
 
     std::shared_ptr<const LevelDiff> entry = GlobalGameData::LevelDifficulty();
     if (!entry) {
@@ -290,16 +294,36 @@ void GamePlayController::OnHintRequest() {
     if (mLastItemFound || mPaused || GlobalGameData::CurrentGameState == GameStates::Other || !scene ||
         !scene->CanInput())
         return;
-    StartRoutine(hintRoutine());
+    if (GlobalGameData::BoosterHintCount() > 0) {
+        GlobalGameData::DecreaseBoosterHint();
+        giveHint();
+        return;
+    }
+    // None left: a rewarded video pays for this one hint (the button waits, locked, meanwhile).
+    if (mHintVideoWait) return;
+    mHintVideoWait = true;
+    engine::Ref<GamePlayController> self(this);
+    const int attempt = mStartedCount;
+    ads::TryWatchRewardAd::TryWatch(false, hintBtn.Get(), ads::PlacementId::Hint, [self, attempt](bool watched) {
+        if (GamePlayController* play = self.Get(); play && play->mStartedCount == attempt) play->mHintVideoWait = false;
+        if (!watched) return;
+        // The hint won flies into the button from the middle of the screen, and is given when it lands.
+        const engine::Vector2 middle{engine::Screen::Width() * 0.5f, engine::Screen::Height() * 0.5f};
+        FlyingObjectsEmitter::ThrowToHintButton(1, middle, [self, attempt] {
+            GamePlayController* play = self.Get();
+            if (play && play->mStartedCount == attempt && play->IsPlaying() && !play->mLastItemFound) {
+                play->giveHint();
+                return;
+            }
+            // The level it was for is over: the hint the player paid for is kept for later.
+            GlobalGameData::IncreaseBoosterHint();
+            GlobalGameData::SaveBoosterHintCount();
+            engine::Log::Info("[GamePlayController] a watched video's hint came after its level ended; it is kept");
+        });
+    });
 }
 
-engine::Routine GamePlayController::hintRoutine() {
-    if (GlobalGameData::BoosterHintCount() <= 0) {
-        // Rewarded hints (a video for a hint) come with the rewarded-ad flow.
-        engine::Log::Info("[GamePlayController] no hints left; no rewarded hint is offered");
-        co_return;
-    }
-    GlobalGameData::DecreaseBoosterHint();
+void GamePlayController::giveHint() {
     UIManager::ActivateHintState();
     if (HintPointsAnimator* animator = m_HintPointsAnimator.Get())
         if (IGameSceneManager* scene = GameManager()) animator->ShowHint(scene->HintPointsList());
@@ -307,7 +331,8 @@ engine::Routine GamePlayController::hintRoutine() {
 }
 
 void GamePlayController::onStartDraw() {
-    // Cancelling a pending rewarded-ad wait belongs here once it exists.
+    // Drawing cancels a wait for a hint video (not a video already on screen).
+    if (mHintVideoWait) ads::TryWatchRewardAd::StopWatch();
     if (mIsTutorLevel >= 0)
         if (gameplay::TutorialGameLevel* tutor = tutorLevel.Get()) tutor->StopAnim();
 }
@@ -330,6 +355,10 @@ void GamePlayController::EndGame() {
     if (IGameSceneManager* scene = GameManager()) scene->SetCanInput(false);
     GlobalGameData::CurrentGameState = GameStates::Other;
     mLastItemFound = true;
+    // A level that ends stops its wait for a hint video; a video already on screen plays on, and the
+    // hint it pays for is kept.
+    if (mHintVideoWait) ads::TryWatchRewardAd::StopWatch();
+    mHintVideoWait = false;
     if (HintPointsAnimator* animator = m_HintPointsAnimator.Get()) animator->ClearAll();
     if (mIsTutorLevel >= 0)
         if (gameplay::TutorialGameLevel* tutor = tutorLevel.Get()) tutor->EndTutorial();

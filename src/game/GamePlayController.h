@@ -108,9 +108,13 @@ public:
     void SetPause(bool pause);
     /// Ends play: input off, state Other, hints refused, hint points cleared, routines stopped.
     void EndGame();
-    /// The hint button's action: spends a hint and shows the hint points (ignored once the level
-    /// ended, outside play or while the scene takes no input).
+    /// The hint button's action (ignored once the level ended, outside play or while the scene takes no
+    /// input): spends a hint and shows the hint points; with none left it offers a rewarded video,
+    /// whose hint (watched to the end) flies into the button and is shown without spending. A video
+    /// hint that lands after its level ended is added to the count instead.
     void OnHintRequest();
+    /// True while a hint video is awaited or on screen.
+    bool HintVideoWait() const { return mHintVideoWait; }
 
     /// Ends the running level with `result` at once, without the finish animation; false when no
     /// level runs. For tests and tools.
@@ -149,7 +153,7 @@ private:
     engine::Routine initRoutine(std::function<void()> completeCallback);
     engine::Routine startRoutine();
     engine::Routine secondsCounter();
-    engine::Routine hintRoutine();
+    void giveHint();
     engine::Routine finishAnimation();
     bool placeScene(const std::shared_ptr<engine::PrefabAsset>& asset);
     void subscribeScene();
@@ -178,6 +182,7 @@ private:
     bool mGameStarted = false;
     bool mPaused = false;
     bool mLoadFailed = false;
+    bool mHintVideoWait = false;
     FinishResults mFinishResults = FinishResults::FailTime;
     int mStartedCount = 0;
     // The buttons' clicks, held for the controller's life.

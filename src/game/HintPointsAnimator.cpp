@@ -4,6 +4,7 @@
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
 #include "engine/routines/WaitSeconds.h"
+#include "game/HintPoint.h"
 
 namespace brenlow::game {
 
@@ -13,7 +14,7 @@ void HintPointsAnimator::ShowHint(const std::vector<engine::Vector3>& points) {
         engine::Log::Error("[HintPointsAnimator::ShowHint] no marker template; the hint shows nothing");
         return;
     }
-    StartRoutine(placePoints(points));
+    mPlacing = StartRoutine(placePoints(points));
 }
 
 void HintPointsAnimator::ClearAll() {
@@ -37,6 +38,11 @@ engine::Routine HintPointsAnimator::placePoints(std::vector<engine::Vector3> poi
     for (std::size_t i = 0; i < points.size(); ++i) {
         placeOne(points[i]);
         if (i + 1 < points.size()) co_await engine::WaitSeconds(step);
+    }
+    for (const engine::Ref<engine::GameObject>& point : mCreatedPoints) {
+        engine::GameObject* go = point.Get();
+        if (!go || go->IsPendingDestroy()) continue;
+        if (HintPoint* marker = go->GetComponent<HintPoint>()) marker->StartIdleAnim();
     }
 }
 

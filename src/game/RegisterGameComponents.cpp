@@ -29,6 +29,7 @@
 #include "debug/ReporterMessageReceiver.h"
 #include "game/DailyHintManager.h"
 #include "game/GamePlayController.h"
+#include "game/HintPoint.h"
 #include "game/StrokeResultFeedback.h"
 #include "game/HintPointsAnimator.h"
 #include "game/LevelComponents.h"
@@ -38,8 +39,11 @@
 #include "game/SceneShifter.h"
 #include "game/TutorialGameUI.h"
 #include "game/gameplay/TutorialGameLevel.h"
+#include "push/PushNotifyCenterAndroid.h"
+#include "push/PushNotifyManager.h"
 #include "services/DLCLoader.h"
 #include "services/FirebaseInitializer.h"
+#include "services/NoInternetBtnHelper.h"
 #include "services/ATTManager.h"
 #include "services/GDPRManager.h"
 #include "services/initordermanager/ServicesInitOrderManager.h"
@@ -104,12 +108,16 @@ void RegisterGameComponents() {
         .Field("captionKey", &TutorialGameLevel::captionKey);
     ComponentRegistry::Register<HintPointsAnimator>("HintPointsAnimator")
         .Field("m_PointTemplateGO", &HintPointsAnimator::m_PointTemplateGO);
+    ComponentRegistry::Register<HintPoint>("HintPoint").Field("m_ScaleTr", &HintPoint::m_ScaleTr);
     ComponentRegistry::Register<DailyHintManager>("DailyHintManager");
+    ComponentRegistry::Register<push::PushNotifyManager>("PushNotifyManager");
+    ComponentRegistry::Register<push::PushNotifyCenterAndroid>("PushNotifyCenterAndroid");
     using services::initordermanager::ServicesInitOrderManager;
     ComponentRegistry::Register<ServicesInitOrderManager>("ServicesInitOrderManager")
         .Field("m_ServicesByOrderList", &ServicesInitOrderManager::m_ServicesByOrderList)
         .Field("m_ServicesStartImmediateList", &ServicesInitOrderManager::m_ServicesStartImmediateList);
     ComponentRegistry::Register<services::DLCLoader>("DLCLoader");
+    ComponentRegistry::Register<services::NoInternetBtnHelper>("NoInternetBtnHelper").Field("btn", &services::NoInternetBtnHelper::btn);
     ComponentRegistry::Register<GDPRManager>("GDPRManager");
     ComponentRegistry::Register<ads::AdsManager>("AdsManager");
     ComponentRegistry::Register<ads::FakeAdsProvider>("FakeAdsProvider");

@@ -1,45 +1,62 @@
 #pragma once
 
-#include "engine/core/Behaviour.h"
+#include "ads/IAdPreloader.h"
 #include "engine/core/Ref.h"
 #include "engine/events/EventConnection.h"
-#include "services/INetworkBoundButton.h"
+#include "engine/tween/TweenRef.h"
+#include "ui/BoosterBaseBtn.h"
 
 namespace engine {
-class Button;
 class GameObject;
-class Text;
+class Transform;
 }  // namespace engine
 
 namespace brenlow::ui {
 
-/// The hint button of the top panel: shows the hint count in its badge, or the video badge at 0, and
-/// is interactable while nothing holds it locked (the connectivity watch holds a lock while offline).
-class BoosterHintBtn : public engine::Behaviour, public services::INetworkBoundButton {
-public:
-    /// The button.
-    engine::Ref<engine::Button> btn;
-    /// The badge offering a video; shown when the count is 0.
-    engine::Ref<engine::GameObject> adsPanel;
-    /// The count badge (its label is `countText`); shown when the count is above 0.
-    engine::Ref<engine::GameObject> countBadge;
-    /// The count's label.
-    engine::Ref<engine::Text> countText;
+class CirclePreloader;
 
-    /// Adds (enable false) or releases (enable true) one lock; interactable while no lock is held.
-    void EnableBtn(bool enable) override;
-    /// Shows `newCount`: the number above 0, the video badge at 0, neither below.
-    void onCountChanged(int newCount);
-    /// Outstanding locks.
-    int LockCounter() const { return lockCounter; }
+/// The hint button of the top panel: follows the hint count for its whole life, pulses when asked, and
+/// shows the wait for a rewarded video (its face gives way to the spinning indicator and the button
+/// holds a lock of its own until the wait ends).
+class BoosterHintBtn : public BoosterBaseBtn, public ads::IAdPreloader {
+public:
+    /// The part of the button that pulses.
+    engine::Ref<engine::Transform> idleTrForStupidAnim;
+    /// The spinning wait indicator.
+    engine::Ref<CirclePreloader> m_CirclePreloader;
+    /// The button's normal face (icon and badges), hidden while the indicator spins.
+    engine::Ref<engine::GameObject> HideOnPreloaderPanel;
+
+    /// A double pulse of `idleTrForStupidAnim`; nothing while the button is locked.
+    void IdleAnim();
+    /// True while the pulse runs.
+    bool IsPulsing() const { return seq.IsActive(); }
+
+    /// Takes the rewarded wait's lock.
+    void Lock() override;
+    /// Hides the face.
+    void HideUI() override;
+    /// Shows and starts the indicator.
+    void ShowPreloader() override;
+    /// Stops and hides the indicator at once.
+    void HidePreloader() override;
+    /// Shows the face.
+    void ShowUI() override;
+    /// Gives the rewarded wait's lock back (other holders' locks stay).
+    void Unlock() override;
 
 protected:
+    void Awake() override;
     void Start() override;
+    void OnEnable() override { resetPulse(); }
+    void OnDisable() override { resetPulse(); }
+    void OnDestroy() override;
 
 private:
-    void checkLock();
+    void resetPulse();
 
-    int lockCounter = 0;
+    engine::Ref<engine::Transform> mTr;
+    engine::SequenceRef seq;
     engine::EventConnection mCountChanged;
 };
 

@@ -1,9 +1,13 @@
 #include "ui/CirclePreloader.h"
 
+#include <cmath>
+#include <numbers>
+
 #include "engine/core/GameObject.h"
 #include "engine/routines/WaitSeconds.h"
 #include "engine/routines/WaitUntil.h"
 #include "engine/ui/CanvasGroup.h"
+#include "ui/UILayout.h"
 #include "ui/UITweens.h"
 
 namespace brenlow::ui {
@@ -12,6 +16,29 @@ namespace {
 constexpr float kFade = 0.2f;
 constexpr double kCellStep = 0.1;
 }  // namespace
+
+CirclePreloader* CirclePreloader::Build(engine::Transform* parent, const std::string& name, engine::Vector2 pos,
+                                        engine::Vector2 size, float radius, float cellSize, int cells) {
+    using L = UILayout;
+    using engine::GameObject;
+    GameObject* ring = L::Centered(parent, name, pos, size);
+    auto* group = ring->AddComponent<engine::CanvasGroup>();
+    auto* circle = ring->AddComponent<CirclePreloader>();
+    circle->cg = group;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < cells; ++i) {
+            // Clockwise from the top, as a clock's hand moves.
+            const double angle = std::numbers::pi / 2 - 2 * std::numbers::pi * i / cells;
+            const engine::Vector2 at{float(radius * std::cos(angle)), float(radius * std::sin(angle))};
+            GameObject* cell = L::Centered(ring->GetTransform(), (pass == 0 ? "Cell" : "Lit") + std::to_string(i), at,
+                                           {cellSize, cellSize});
+            L::Picture(cell, pass == 0 ? "preloader_cell_dim" : "preloader_cell");
+            if (pass == 1) circle->activeCells.emplace_back(cell);
+        }
+    }
+    ring->SetActive(false);
+    return circle;
+}
 
 void CirclePreloader::ShowAnimate() {
     GetGameObject()->SetActive(true);

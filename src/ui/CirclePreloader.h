@@ -1,16 +1,19 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Math.h"
 #include "engine/routines/RoutineHandle.h"
 #include "engine/tween/TweenRef.h"
 
 namespace engine {
 class CanvasGroup;
 class GameObject;
+class Transform;
 }  // namespace engine
 
 namespace brenlow::ui {
@@ -22,6 +25,11 @@ public:
     engine::Ref<engine::CanvasGroup> cg;
     /// The cells in the order they light up.
     std::vector<engine::Ref<engine::GameObject>> activeCells;
+
+    /// Builds an inactive ring of `cells` dim cells with a lit copy over each, clockwise from the top,
+    /// centred at `pos` on `parent` in a box of `size`, the cells `cellSize` wide on a circle of `radius`.
+    static CirclePreloader* Build(engine::Transform* parent, const std::string& name, engine::Vector2 pos,
+                                  engine::Vector2 size, float radius, float cellSize, int cells);
 
     /// Activates, fades in over 0.2 s and starts lighting the cells.
     void ShowAnimate();

@@ -22,7 +22,14 @@ void DailyHintScreen::OnScreenCreated() {
     if (engine::Button* b = getBtn.Get()) mGetClick = b->onClick.Connect(this, &DailyHintScreen::onGet);
 }
 
+void DailyHintScreen::Show(Action onGetCallback) {
+    mGetCallback = std::move(onGetCallback);
+    DoShow(nullptr);
+}
+
 void DailyHintScreen::onGet() {
+    // One hint a popup: a second press while it hides finds nothing to run.
+    if (IsHiding()) return;
     Action callback = std::move(mGetCallback);
     mGetCallback = nullptr;
     hideScreen(std::move(callback));

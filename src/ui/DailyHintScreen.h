@@ -23,6 +23,8 @@ public:
 
     /// Builds the popup (title, glowing bulb, text, "GetButton") under `canvas`, inactive.
     static DailyHintScreen* Build(engine::Transform* canvas, const std::string& object);
+    /// Shows the popup; its get button hides it and then runs `onGetCallback`.
+    void Show(Action onGetCallback);
 
 protected:
     void setScreenType() override { SetCurrentScreenType(ScreenTypes::Other); }

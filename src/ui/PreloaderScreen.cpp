@@ -1,13 +1,8 @@
 #include "ui/PreloaderScreen.h"
 
-#include <cmath>
-#include <numbers>
-#include <vector>
-
 #include "engine/core/GameObject.h"
 #include "engine/routines/WaitFrame.h"
 #include "engine/routines/WaitSeconds.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "ui/CirclePreloader.h"
@@ -30,28 +25,11 @@ PreloaderScreen* PreloaderScreen::Build(engine::Transform* canvas, const std::st
     // The window has no picture of its own: it only carries the indicator and the slider, which appear late.
     GameObject* content = L::Centered(go->GetTransform(), "Content", {0, 0}, {720, 360});
 
-    GameObject* ring = L::Centered(content->GetTransform(), "CircleIndicator", {0, 40}, {300, 300});
-    auto* group = ring->AddComponent<engine::CanvasGroup>();
-    auto* circle = ring->AddComponent<CirclePreloader>();
-    circle->cg = group;
-    constexpr float kRadius = 116;
-    constexpr float kCell = 48;
-    std::vector<GameObject*> lit;
-    for (int pass = 0; pass < 2; ++pass) {
-        for (int i = 0; i < kPreloaderCells; ++i) {
-            // Clockwise from the top, as a clock's hand moves.
-            const double angle = std::numbers::pi / 2 - 2 * std::numbers::pi * i / kPreloaderCells;
-            const engine::Vector2 at{float(kRadius * std::cos(angle)), float(kRadius * std::sin(angle))};
-            GameObject* cell = L::Centered(ring->GetTransform(), (pass == 0 ? "Cell" : "Lit") + std::to_string(i), at,
-                                           {kCell, kCell});
-            L::Picture(cell, pass == 0 ? "preloader_cell_dim" : "preloader_cell");
-            if (pass == 1) lit.push_back(cell);
-        }
-    }
-    for (GameObject* cell : lit) circle->activeCells.emplace_back(cell);
+    CirclePreloader* circle = CirclePreloader::Build(content->GetTransform(), "CircleIndicator", {0, 40}, {300, 300}, 116, 48,
+                                                     kPreloaderCells);
+    GameObject* ring = circle->GetGameObject();
     GameObject* loading = L::Node(ring->GetTransform(), "Loading", {0, 0}, {1, 0}, {0.5f, 1}, {0, -32}, {200, 56});
     L::Label(loading, S::BodyFont(), S::kSmallSize, S::Muted(), engine::TextAnchor::MiddleCenter, L::Loca("key_loading"));
-    ring->SetActive(false);
 
     GameObject* sliderGo = L::Centered(content->GetTransform(), "PercentSlider", {0, 24}, {600, 48});
     L::ProgressBar(sliderGo);

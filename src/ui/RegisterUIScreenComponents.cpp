@@ -19,6 +19,7 @@
 #include "ui/FinalCheckMark.h"
 #include "ui/FxSoundsController.h"
 #include "ui/GamePrestartScreen.h"
+#include "ui/HintBtnIconShakeAnim.h"
 #include "ui/HintBubble.h"
 #include "ui/HintPanel.h"
 #include "ui/InstagramBtnController.h"
@@ -91,7 +92,11 @@ void RegisterUIScreenComponents() {
         .Field("btn", &BoosterHintBtn::btn)
         .Field("adsPanel", &BoosterHintBtn::adsPanel)
         .Field("countBadge", &BoosterHintBtn::countBadge)
-        .Field("countText", &BoosterHintBtn::countText);
+        .Field("countText", &BoosterHintBtn::countText)
+        .Field("idleTrForStupidAnim", &BoosterHintBtn::idleTrForStupidAnim)
+        .Field("m_CirclePreloader", &BoosterHintBtn::m_CirclePreloader)
+        .Field("HideOnPreloaderPanel", &BoosterHintBtn::HideOnPreloaderPanel);
+    ComponentRegistry::Register<HintBtnIconShakeAnim>("HintBtnIconShakeAnim");
     ComponentRegistry::Register<FinalCheckMark>("FinalCheckMark").Field("imgSpr", &FinalCheckMark::imgSpr);
 
     ComponentRegistry::Register<ToggleBtn>("ToggleBtn")

@@ -12,4 +12,6 @@ ScreenBlocker* ScreenBlocker::Build(engine::Transform* canvas, const std::string
     return blocker->AddComponent<ScreenBlocker>();
 }
 
+void ScreenBlocker::SetBlocking(bool block) { GetGameObject()->SetActive(block); }
+
 }  // namespace brenlow::ui

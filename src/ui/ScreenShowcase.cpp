@@ -89,7 +89,7 @@ void TutorialOverlay(const UIScreenBuilder::MainCanvasParts& parts, const std::s
     Play(0.2);
     game::TutorialGameUI* tutorial = parts.Get<game::TutorialGameUI>();
     // The button's icon sits in its middle (the button itself is pinned by its right edge).
-    engine::Transform* icon = parts.hintButton->GetTransform()->Find("Icon");
+    engine::Transform* icon = parts.hintButton->GetTransform()->Find("Face/Icon");
     engine::GameObject* target = icon ? icon->GetGameObject() : parts.hintButton->GetGameObject();
     const engine::Vector2 at = CenterOf(target);
     const engine::Vector2 viewport{at.x / static_cast<float>(engine::Screen::Width()),

@@ -9,13 +9,15 @@ using game::GlobalGameData;
 
 namespace {
 
-// Anchors, pivot and position of a button sitting at the left (side 0) or right (side 1) edge.
+// Anchors and position of a button sitting at the left (side 0) or right (side 1) edge, `inset` from
+// it. The button keeps its own pivot (the hint button's is its centre, so its pulse grows about it).
 void PlaceAtEdge(engine::RectTransform* rt, float side, float inset) {
     if (!rt) return;
     rt->SetAnchorMin({side, 0.5f});
     rt->SetAnchorMax({side, 0.5f});
-    rt->SetPivot({side, 0.5f});
-    rt->SetAnchoredPosition({side == 0 ? inset : -inset, 0});
+    const float width = rt->SizeDelta().x;
+    const float pivot = rt->Pivot().x;
+    rt->SetAnchoredPosition({side == 0 ? inset + pivot * width : -inset - (1 - pivot) * width, 0});
 }
 
 }  // namespace

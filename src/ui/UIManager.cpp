@@ -164,8 +164,7 @@ void UIManager::ShowDailyHintScreen(Action complete) {
         Call(complete);
         return;
     }
-    s->mGetCallback = std::move(complete);
-    s->DoShow(nullptr);
+    s->Show(std::move(complete));
 }
 
 NeedLoadLevelScreen* UIManager::GetNeedLoadLevelScreen() {

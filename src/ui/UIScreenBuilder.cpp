@@ -11,11 +11,14 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "services/NoInternetBtnHelper.h"
 #include "ui/BackActionRouter.h"
 #include "ui/BoosterHintBtn.h"
 #include "ui/CanvasAspectMatch.h"
+#include "ui/CirclePreloader.h"
 #include "ui/FinalCheckMark.h"
 #include "ui/GamePrestartScreen.h"
+#include "ui/HintBtnIconShakeAnim.h"
 #include "ui/HintPanel.h"
 #include "ui/LevelText.h"
 #include "ui/MainCanvas.h"
@@ -52,21 +55,36 @@ void BuildTopPanel(Transform* root, MainCanvasParts& parts) {
     L::Label(caption, S::HeadingFont(), S::kCaptionSize, S::Ink(), TextAnchor::MiddleCenter, "");
     caption->AddComponent<LevelText>();
 
-    GameObject* hint = L::Node(t, "HintButton", {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-24, 0}, {S::kRoundButton, S::kRoundButton});
-    engine::Button* hintBtn = L::RoundButton(hint, "icons/hint_bulb", 96);
-    GameObject* badge = L::Node(hint->GetTransform(), "CountBadge", {1, 1}, {1, 1}, {0.5f, 0.5f}, {-16, -18},
+    // Pivoted in its middle, so the pulse grows it about its centre; its right edge keeps the margin.
+    GameObject* hint = L::Node(t, "HintButton", {1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {-24 - S::kRoundButton / 2, 0},
+                               {S::kRoundButton, S::kRoundButton});
+    Image* back = L::Picture(hint, "button_round", true);
+    auto* hintBtn = hint->AddComponent<engine::Button>();
+    hintBtn->targetGraphic = back;
+    // A press while offline says why the button does not answer.
+    hint->AddComponent<services::NoInternetBtnHelper>();
+    // The face (the swinging bulb and the badges) gives way to the spinner while a video is awaited.
+    GameObject* face = L::Stretch(hint->GetTransform(), "Face");
+    GameObject* icon = L::Centered(face->GetTransform(), "Icon", {0, 4}, {96, 96});
+    L::Picture(icon, "icons/hint_bulb");
+    icon->AddComponent<HintBtnIconShakeAnim>();
+    GameObject* badge = L::Node(face->GetTransform(), "CountBadge", {1, 1}, {1, 1}, {0.5f, 0.5f}, {-16, -18},
                                 {S::kBadge, S::kBadge});
     L::Picture(badge, "badge");
     GameObject* count = L::Node(badge->GetTransform(), "Count", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 2}, {0, 0});
     Text* countText = L::Label(count, S::BoldFont(), S::kBadgeSize, S::White(), TextAnchor::MiddleCenter, "0");
-    GameObject* video = L::Node(hint->GetTransform(), "VideoBadge", {1, 1}, {1, 1}, {0.5f, 0.5f}, {-12, -18}, {76, 76});
+    GameObject* video = L::Node(face->GetTransform(), "VideoBadge", {1, 1}, {1, 1}, {0.5f, 0.5f}, {-12, -18}, {76, 76});
     L::Picture(video, "icons/video_badge");
     video->SetActive(false);
+    CirclePreloader* spinner = CirclePreloader::Build(hint->GetTransform(), "Spinner", {0, 0}, {112, 112}, 40, 22, 8);
     auto* booster = hint->AddComponent<BoosterHintBtn>();
     booster->btn = hintBtn;
     booster->adsPanel = video;
     booster->countBadge = badge;
     booster->countText = countText;
+    booster->idleTrForStupidAnim = hint->GetTransform();
+    booster->HideOnPreloaderPanel = face;
+    booster->m_CirclePreloader = spinner;
     parts.hintButton = booster;
 
     // Both buttons go where the player's hand wants them (mirrored for a left-handed player).

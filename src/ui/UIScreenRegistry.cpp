@@ -2,6 +2,7 @@
 
 #include <type_traits>
 
+#include "ads/TryWatchRewardAd.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
@@ -42,6 +43,7 @@
 #include "ui/NeedLoadLevelScreen.h"
 #include "ui/NextLevelScreen.h"
 #include "ui/NoConnectionPanel.h"
+#include "ui/NotificationToast.h"
 #include "ui/OptionsScreen.h"
 #include "ui/PreloaderScreen.h"
 #include "ui/RateGameScreen.h"
@@ -278,13 +280,21 @@ const std::vector<UIScreenRegistry::Row>& UIScreenRegistry::Rows() {
                             },
                             .wire = [](GDPRScreen& s, const MainCanvasParts&) { GDPRManager::SetConsentPopup(&s); }}),
         // Catches every touch while active: over every popup.
-        Screen<ScreenBlocker>({.object = "ScreenBlocker", .type = "ScreenBlocker", .build = ScreenBlocker::Build}),
+        Screen<ScreenBlocker>({.object = "ScreenBlocker", .type = "ScreenBlocker", .build = ScreenBlocker::Build,
+                               .wire = [](ScreenBlocker& s, const MainCanvasParts&) { ads::TryWatchRewardAd::SetScreenBlocker(&s); }}),
         // A full-screen ad of the fake provider covers the game, its popups and the blocker, and takes taps.
         Screen<FakeAdsContainer>({.object = "FakeAdsContainer", .type = "FakeAdsContainer", .build = FakeAdsContainer::Build}),
         // Slides in over everything and lets touches through.
         Screen<NoConnectionPanel>({.object = "NoConnectionPanel", .type = "NoConnectionPanel",
                                    .build = NoConnectionPanel::Build,
                                    .fields = [](auto& f) { f.Field("text", &NoConnectionPanel::text); }}),
+        // A notification that shows while the game runs slides down over everything and lets touches through.
+        Screen<NotificationToast>({.object = "NotificationToast", .type = "NotificationToast", .build = NotificationToast::Build,
+                                   .fields = [](auto& f) {
+                                       f.Field("card", &NotificationToast::card)
+                                           .Field("titleText", &NotificationToast::titleText)
+                                           .Field("bodyText", &NotificationToast::bodyText);
+                                   }}),
         // Rewards fly over everything, popups included, and let touches through.
         Screen<FlyingObjectsEmitter>({.object = "FlyingObjects", .type = "FlyingObjectsEmitter",
                                       .build = FlyingObjectsEmitter::Build,

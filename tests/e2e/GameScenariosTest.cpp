@@ -49,7 +49,7 @@ TEST(GameScenarios, EveryEventLineCarriesTheObservedFields) {
         last = e["t"].get<double>();
         EXPECT_EQ(e["run"], 0);
         EXPECT_TRUE(e["sink"] == "appmetrica" || e["sink"] == "mediation" || e["sink"] == "appsflyer" ||
-                    e["sink"] == "facebook" || e["sink"] == "firebase")
+                    e["sink"] == "facebook" || e["sink"] == "firebase" || e["sink"] == "notifications")
             << e.dump();
         EXPECT_TRUE(e["call"].is_string());
         EXPECT_TRUE(e["name"].is_string());
@@ -329,10 +329,8 @@ TEST(GameScenarios, AutoplayTakesTheDailyHintADayLater) {
     const Outcome first = game.Run({"--autoplay", "1"});
     ASSERT_EQ(first.status, 0) << Describe(first);
     const int hints = game.State()["hints"].get<int>();
-    if (!game.State()["preferences"].contains("savedata_dailyhint_get_hint_date")) {
-        GTEST_SKIP() << "the daily free-hint rule does not run in this build yet (no savedata_dailyhint_get_hint_date "
-                        "after the first start)";
-    }
+    ASSERT_TRUE(game.State()["preferences"].contains("savedata_dailyhint_get_hint_date"))
+        << "the daily free-hint rule stores its first date at the first start";
 
     const Outcome sameDay = game.Run({"--autoplay", "1"}, 240, "2026-12-23T12:00:00Z");
     ASSERT_EQ(sameDay.status, 0) << Describe(sameDay);

@@ -20,6 +20,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/DailyHintManager.h"
 #include "game/GamePlayController.h"
+#include "game/HintPoint.h"
 #include "game/HintPointsAnimator.h"
 #include "game/LevelComponents.h"
 #include "game/MainController.h"
@@ -29,6 +30,7 @@
 #include "game/gameplay/TutorialGameLevel.h"
 #include "game/StrokeResultFeedback.h"
 #include "game/state/BuildSettings.h"
+#include "push/PushNotifyManager.h"
 #include "services/ATTManager.h"
 #include "services/DLCLoader.h"
 #include "services/FirebaseInitializer.h"
@@ -48,13 +50,6 @@ namespace brenlow::game {
 
 using engine::GameObject;
 
-namespace {
-// A hint marker: a ringed dot that reads on every level palette.
-constexpr const char* kHintMarkerSvg =
-    R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">)"
-    R"(<circle cx="32" cy="32" r="26" fill="#FFD23F" stroke="#2B3A55" stroke-width="6"/>)"
-    R"(<circle cx="32" cy="32" r="8" fill="#2B3A55"/></svg>)";
-}  // namespace
 
 void MainScene::Build() {
     // The interface first: the scene shifter refers to its panels.
@@ -95,6 +90,8 @@ void MainScene::Build() {
         checker->echoServer.replace(at, game::BuildSettings::DataPlaceholder.size(), engine::Application::DataPath());
     if (ui::NoConnectionPanel* panel = canvas.Get<ui::NoConnectionPanel>()) panel->AttachTo(*checker);
     child("DailyHintManager")->AddComponent<game::DailyHintManager>();
+    // The reminders planned while the game is in the background.
+    auto* pushes = child("PushNotifyManager")->AddComponent<push::PushNotifyManager>();
     // Music, interface sounds and the effects channel; the music starts with the scene.
     ui::GameAudio::Build(child("Audio")->GetTransform());
 
@@ -120,15 +117,18 @@ void MainScene::Build() {
     auto* drawArea = areaGo->AddComponent<ui::PointerDownElement>();
     const game::StrokeFeedback stroke = game::BuildStrokeFeedback(nullptr, gameCam, drawArea);
 
-    // Hint markers: copies of an inactive template under the animator.
+    // Hint markers: copies of an inactive template under the animator, each an object named "HintPoint"
+    // whose picture pops in and twitches.
     GameObject* hintsGo = child("HintPointsAnimator");
     auto* hints = hintsGo->AddComponent<game::HintPointsAnimator>();
-    GameObject* marker = GameObject::Create("HintPointTemplate", hintsGo->GetTransform());
+    GameObject* marker = GameObject::Create("HintPoint", hintsGo->GetTransform());
     marker->SetActive(false);
-    auto* markerSr = marker->AddComponent<engine::SpriteRenderer>();
-    markerSr->sprite = engine::Sprite::FromSvg(kHintMarkerSvg, 1.0f);
-    markerSr->size = {34, 34};
+    GameObject* pin = GameObject::Create("Pin", marker->GetTransform());
+    auto* markerSr = pin->AddComponent<engine::SpriteRenderer>();
+    markerSr->sprite = ui::UIStyle::Picture("hint_marker");
+    markerSr->size = {40, 40};
     markerSr->sortingOrder = 30;
+    marker->AddComponent<game::HintPoint>()->m_ScaleTr = pin->GetTransform();
     hints->m_PointTemplateGO = marker;
 
     GameObject* playGo = child("GamePlayController");
@@ -151,9 +151,11 @@ void MainScene::Build() {
 
     // The sink starts before the pipeline that feeds it, then the ad manager, which reports through both;
     // then the three partner SDKs, the ad-targeting events that need two of them and the milestones
-    // that need the other two.
+    // that need the other two. The reminders wait for nothing the others set up, so they start at once
+    // beside the chain and add no step to the time before the first level.
     auto* starter = child("ServicesInitOrderManager")->AddComponent<services::initordermanager::ServicesInitOrderManager>();
     starter->m_ServicesByOrderList = {metrica, pipeline, adsManager, appsflyer, facebook, firebase, targeting, milestones};
+    starter->m_ServicesStartImmediateList = {pushes};
 
     root->SetActive(true);
 

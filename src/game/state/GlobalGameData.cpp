@@ -278,6 +278,11 @@ void GlobalGameData::DecreaseBoosterHint() {
     if (BoosterHintCount() > 0) SetBoosterHintCount(BoosterHintCount() - 1);
 }
 void GlobalGameData::IncreaseBoosterHint() { SetBoosterHintCount(SaturatingIncrement(BoosterHintCount())); }
+void GlobalGameData::SaveBoosterHintCount() {
+    if (BoosterHintCount() < 0) return;  // not read yet: nothing to keep
+    PlayerPrefs::SetInt(kHints, BoosterHintCount());
+    PlayerPrefs::Save();
+}
 
 // --- life cycle ---
 
@@ -343,7 +348,11 @@ engine::Routine GlobalGameData::InitRoutine(std::function<void()> completeCallba
 }
 
 void GlobalGameData::getSavedData() {
-    if (!PlayerPrefs::HasKey(kLevel)) return;
+    if (!PlayerPrefs::HasKey(kLevel)) {
+        // A hint earned before the first solved level (the daily one, a video's) was saved on its own.
+        if (PlayerPrefs::HasKey(kHints)) readStoredHints();
+        return;
+    }
     CurrentGameState = static_cast<GameStates>(PlayerPrefs::GetInt(kGameState, 0));
     int stored = PlayerPrefs::GetInt(kLevel, 0);
     if (const auto type = PlayerPrefs::TypeOf(kLevel); type != engine::PrefType::Int) {
@@ -369,6 +378,10 @@ void GlobalGameData::getSavedData() {
         RestoreGameMode = true;
         CurrentGameState = GameStates::Other;
     }
+    readStoredHints();
+}
+
+void GlobalGameData::readStoredHints() {
     int hints = PlayerPrefs::GetInt(kHints, 0);
     if (hints < 0 || hints > MaxBoosterHints) {
         const int clamped = hints < 0 ? 0 : MaxBoosterHints;

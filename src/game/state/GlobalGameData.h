@@ -124,6 +124,9 @@ public:
     static void DecreaseBoosterHint();
     /// One hint more.
     static void IncreaseBoosterHint();
+    /// Stores the hint count now and saves the store (an earned hint must outlive the process before
+    /// the next solved level saves it); the caller may have written keys of its own that go with it.
+    static void SaveBoosterHintCount();
 
     // --- configuration ---
     /// The configuration, loaded on first access; null when it is missing or unusable.
@@ -203,6 +206,7 @@ public:
 private:
     static void EnsureFirstUse();
     static void getSavedData();
+    static void readStoredHints();
     // Runs the initialisation within one frame; a routine so that it lives on the detached runner.
     static engine::Routine InitRoutine(std::function<void()> completeCallback);
     static const GameConfig& Cfg();

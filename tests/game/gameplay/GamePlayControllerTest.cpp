@@ -37,6 +37,9 @@
 #include "game/startup/StartupFixture.h"
 #include "sdk/vibration/RecordingVibration.h"
 #include "sdk/vibration/Vibration.h"
+#include "game/ads/AdsTestSupport.h"
+#include "ads/TryWatchRewardAd.h"
+#include "ui/CirclePreloader.h"
 #include "services/SourceLoader.h"
 #include "ui/BoosterHintBtn.h"
 #include "ui/FinalCheckMark.h"
@@ -338,6 +341,111 @@ TEST_F(GamePlayControllerTest, HintWithNoneLeftShowsNothing) {
     EXPECT_EQ(GlobalGameData::BoosterHintCount(), 0);
     EXPECT_EQ(play->HintUsed(), 0);
     EXPECT_TRUE(hints->CreatedPoints().empty());
+}
+
+// At 0 hints the button asks for a rewarded video: while it waits the button is locked and shows its
+// spinner; a video watched to the end shows the markers without spending, one closed early gives
+// nothing, drawing cancels a wait that has not shown a video yet, and a video that is watched after
+// its level ended keeps its hint in the saved count.
+TEST_F(GamePlayControllerTest, AtZeroHintsTheButtonOffersAVideoWhoseHintIsShownOrKept) {
+    ads_test::TestAdsProvider* provider = nullptr;
+    auto* adsGo = engine::GameObject::Create("AdsManager");
+    auto* ads = adsGo->AddComponent<brenlow::ads::AdsManager>();
+    ads->SetupDI(brenlow::ads::AdsProviderTypes::ApplovinMax,
+                 std::make_unique<ads_test::TestProviderFactory>([&provider](ads_test::TestAdsProvider& p) { provider = &p; }));
+    auto adsStarted = ads->InitService(engine::CancellationToken::None);
+    engine::FrameLoop::RunFrames(3);
+    ASSERT_NE(provider, nullptr);
+    brenlow::ui::BoosterHintBtn* button = canvas.hintButton;
+    engine::Button* hintButton = button->btn.Get();
+    auto waiting = [&] {
+        return !hintButton->IsInteractable() && button->m_CirclePreloader->GetGameObject()->ActiveSelf() &&
+               !button->HideOnPreloaderPanel->ActiveSelf();
+    };
+    auto idle = [&] {
+        return hintButton->IsInteractable() && !button->m_CirclePreloader->GetGameObject()->ActiveSelf() &&
+               button->HideOnPreloaderPanel->ActiveSelf();
+    };
+
+    GlobalGameData::SetBoosterHintCount(0);
+    StartLevel(4);
+    engine::FrameLoop::RunSeconds(1.5);
+    const std::size_t points = play->GameManager()->HintPointsList().size();
+    ASSERT_GT(points, 1u);
+    EXPECT_TRUE(button->adsPanel->ActiveSelf());
+
+    // Watched to the end, then closed early: only the first shows markers.
+    for (const auto& [answer, shown] : {std::pair{brenlow::ads::AdShowResTypes::Watched, true},
+                                        std::pair{brenlow::ads::AdShowResTypes::Canceled, false}}) {
+        SCOPED_TRACE(static_cast<int>(answer));
+        hints->ClearAll();
+        const int used = play->HintUsed();
+        const int showsBefore = provider->shows;
+        provider->ready = true;
+        provider->answerAtOnce.reset();
+        hintButton->onClick.Invoke();
+        engine::FrameLoop::RunFrames(2);
+        EXPECT_TRUE(waiting());
+        ASSERT_EQ(provider->shows, showsBefore + 1);
+        EXPECT_EQ(provider->showAsks.back().first, brenlow::ads::PlacementId::Hint);
+        // A second tap while the video is on screen is not taken: the button is locked.
+        hintButton->onClick.Invoke();
+        EXPECT_EQ(provider->shows, showsBefore + 1);
+        provider->Answer(answer);
+        engine::FrameLoop::RunSeconds(2.5);  // the bulb's flight, then the markers' 0.8 s
+        EXPECT_TRUE(idle());
+        EXPECT_EQ(GlobalGameData::BoosterHintCount(), 0);
+        EXPECT_EQ(hints->CreatedPoints().size(), shown ? points : 0u);
+        EXPECT_EQ(play->HintUsed(), used + (shown ? 1 : 0));
+    }
+
+    // No video ready: drawing cancels the wait before it ends, and nothing is shown.
+    provider->ready = false;
+    const int showsBefore = provider->shows;
+    hintButton->onClick.Invoke();
+    engine::FrameLoop::RunSeconds(1.2);
+    EXPECT_TRUE(waiting());
+    EXPECT_TRUE(brenlow::ads::TryWatchRewardAd::IsWatching());
+    engine::Input::QueuePointer(HintRouteSamples().front(), true);
+    engine::FrameLoop::RunFrames(1);
+    EXPECT_FALSE(brenlow::ads::TryWatchRewardAd::IsWatching());
+    EXPECT_TRUE(idle());
+    engine::Input::QueuePointer(HintRouteSamples().front(), false);
+    engine::FrameLoop::RunSeconds(5);
+    EXPECT_EQ(provider->shows, showsBefore);
+
+    // A video still on screen when the level is left: the wait's hint is kept for later, and saved.
+    provider->ready = true;
+    hintButton->onClick.Invoke();
+    engine::FrameLoop::RunFrames(2);
+    ASSERT_TRUE(brenlow::ads::TryWatchRewardAd::IsShowing());
+    ASSERT_TRUE(play->Finish(Results::Exit));
+    provider->Answer(brenlow::ads::AdShowResTypes::Watched);
+    engine::FrameLoop::RunSeconds(1.5);
+    EXPECT_EQ(GlobalGameData::BoosterHintCount(), 1);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("brenlow_quarrow_booster_hint_new", -1), 1);
+    EXPECT_TRUE(hints->CreatedPoints().empty());
+}
+
+// The level's release gives back only the lock it took: a lock held by the connectivity watch or by
+// a video wait survives the start of the next level.
+TEST_F(GamePlayControllerTest, ALevelStartKeepsTheLocksOthersHoldOnTheHintButton) {
+    brenlow::ui::BoosterHintBtn* button = canvas.hintButton;
+    button->EnableBtn(false);  // offline
+    StartLevel(4);
+    EXPECT_FALSE(button->btn->IsInteractable());
+    EXPECT_EQ(button->LockCounter(), 1);
+    button->EnableBtn(true);   // back online
+    EXPECT_TRUE(button->btn->IsInteractable());
+    button->Lock();
+    StartLevel(5);
+    EXPECT_FALSE(button->btn->IsInteractable());
+    button->Unlock();
+    button->Unlock();          // a second release gives back nothing it holds
+    button->EnableBtn(false);
+    EXPECT_FALSE(button->btn->IsInteractable());
+    button->EnableBtn(true);
+    EXPECT_TRUE(button->btn->IsInteractable());
 }
 
 TEST_F(GamePlayControllerTest, SolvedLevelReportsWholeSecondsPlayed) {

@@ -174,7 +174,7 @@ TEST_F(SdkSettingsTest, LoadsAFileAndNamesAMissingOne) {
     std::filesystem::remove(path);
     EXPECT_FALSE(SdkSettings::LoadFile(path.string(), error));
     EXPECT_EQ(error, "cannot be read");
-    EXPECT_EQ(SdkSettings::SectionNames(), (std::vector<std::string>{"mediation", "appsflyer", "facebook", "firebase", "vibration"}));
+    EXPECT_EQ(SdkSettings::SectionNames(), (std::vector<std::string>{"mediation", "appsflyer", "facebook", "firebase", "vibration", "notifications"}));
 }
 
 }  // namespace
