@@ -14,9 +14,9 @@ RateGameScreen* RateGameScreen::Build(engine::Transform* canvas, const std::stri
     L::PopupBody(window, L::Loca("key_rate_descr"), 20, 120);
     for (int i = 0; i < 5; ++i) {
         engine::GameObject* star = L::Node(window->GetTransform(), "Star" + std::to_string(i), {0.5f, 0}, {0.5f, 0},
-                                           {0.5f, 0}, {float(i - 2) * 148, 96}, {136, 136});
+                                           {0.5f, 0.5f}, {float(i - 2) * 148, 96 + 68}, {136, 136});
         L::Picture(star, "icons/star_empty", true);
-        star->AddComponent<engine::Button>();
+        L::PressFeedback(star->AddComponent<engine::Button>());
     }
     screen->closeBtn = L::CloseButton(window);
     return screen;

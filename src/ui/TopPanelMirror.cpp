@@ -9,13 +9,15 @@ using game::GlobalGameData;
 
 namespace {
 
-// Anchors, pivot and position of a button sitting at the left (side 0) or right (side 1) edge.
+// Anchors and position of a button sitting at the left (side 0) or right (side 1) edge. Its pivot
+// stays in its middle, where its press shrinks it to.
 void PlaceAtEdge(engine::RectTransform* rt, float side, float inset) {
     if (!rt) return;
     rt->SetAnchorMin({side, 0.5f});
     rt->SetAnchorMax({side, 0.5f});
-    rt->SetPivot({side, 0.5f});
-    rt->SetAnchoredPosition({side == 0 ? inset : -inset, 0});
+    rt->SetPivot({0.5f, 0.5f});
+    const float fromEdge = inset + rt->Size().x * 0.5f;
+    rt->SetAnchoredPosition({side == 0 ? fromEdge : -fromEdge, 0});
 }
 
 }  // namespace
