@@ -177,11 +177,14 @@ void EventSystem::Release() {
 
 bool EventSystem::ReleasedOnClickTarget(GameObject* hit, GameObject* click) const {
     if (FindHandler<IPointerClickHandler>(hit) == click) return true;
-    // Not over the target now, but inside the rectangle it had at the press: take the same spot of
-    // its rectangle as it is now and ask again there, so what covers it since still takes the touch.
+    // Not over the target now, but inside the rectangle it had at the press, and the target still
+    // sits there, only smaller (a press animation): take the same spot of its rectangle as it is now
+    // and ask again there, so what covers it since still takes the touch. A target that moved away
+    // is not tapped where it used to be.
     const auto* rt = dynamic_cast<const RectTransform*>(click->GetTransform());
     if (!rt || mClickRect.width <= 0 || mClickRect.height <= 0 || !mClickRect.Contains(mData.position)) return false;
     const Rect now = rt->GetWorldRect();
+    if (!mClickRect.Contains(now.Center())) return false;
     const Vector2 fraction{(mData.position.x - mClickRect.x) / mClickRect.width,
                            (mData.position.y - mClickRect.y) / mClickRect.height};
     const Vector2 spot{now.x + fraction.x * now.width, now.y + fraction.y * now.height};

@@ -15,8 +15,8 @@ class GameObject;
 /// or when it lifts without ever having left the spot it went down on (within the drag threshold):
 /// a finger held still taps what it pressed even if that moved away under it meanwhile (a popup's
 /// window still popping in). A pointer that slid off its spot and lifts elsewhere cancels the click,
-/// unless it lifts where the target was when pressed and the target has shrunk away from it since (a
-/// button's press animation) with nothing over that spot.
+/// unless it lifts inside the rectangle the target had when pressed and the target, still sitting
+/// there, has only shrunk away from that spot since (a button's press animation), with nothing over it.
 class EventSystem {
 public:
     /// The event system the frame loop drives.

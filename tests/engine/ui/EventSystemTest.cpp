@@ -137,6 +137,8 @@ TEST_F(EventSystemTest, AFingerHeldStillClicksWhatItPressedThoughThatMovedAway) 
     a->SetActive(false);
     events.Process({false, false, true, {100, 100}});
     EXPECT_TRUE(Calls().empty());
+}
+
 // A finger that slid along a button that shrank under it (its press animation) and lifts near the
 // edge it had at the press still clicks it, unless something covers that spot by then. (A finger held
 // still clicks whatever it pressed anyway.)

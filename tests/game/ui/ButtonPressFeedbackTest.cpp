@@ -62,7 +62,10 @@ protected:
     }
     static void Play(double seconds) { engine::FrameLoop::RunSeconds(seconds); }
     void Down(Vector2 at) { events.Process({true, true, false, at}); }
-    void Up(Vector2 at) { events.Process({false, false, true, at}); }
+    void Up(Vector2 at) {
+        if (at != events.Pointer().position) events.Process({true, false, false, at});
+        events.Process({false, false, true, at});
+    }
     float Scale() const { return go->GetTransform()->LocalScale().x; }
     int Clicks() const { return device.Count(engine::AudioEvent::Kind::Play, "click"); }
 
@@ -152,7 +155,8 @@ TEST_F(ButtonPressFeedbackTest, TheClickIsSilentWhileSoundsAreOff) {
 }
 
 // A tap near the edge: the button shrinks away from under the finger while held, and the release
-// still counts as its tap. Outside the pressed rectangle, or once a popup covers the spot, it does not.
+// still counts as its tap, also after the finger slid there along the button. Outside the pressed
+// rectangle, or once a popup covers the spot the finger slid to, it does not.
 TEST_F(ButtonPressFeedbackTest, ATapNearTheEdgeOfTheShrunkButtonStillCounts) {
     struct Case {
         const char* name;
@@ -163,8 +167,9 @@ TEST_F(ButtonPressFeedbackTest, ATapNearTheEdgeOfTheShrunkButtonStillCounts) {
     const Case cases[] = {
         {"near the right edge", {198, 150}, {198, 150}, false, 1},
         {"near the bottom-left corner", {102, 102}, {103, 101}, false, 1},
+        {"slid to the right edge", {150, 150}, {198, 150}, false, 1},
         {"released off the button", {198, 150}, {260, 150}, false, 0},
-        {"covered while held", {198, 150}, {198, 150}, true, 0},
+        {"slid to the edge and covered", {150, 150}, {198, 150}, true, 0},
     };
     for (const Case& c : cases) {
         clicks = 0;
