@@ -14,6 +14,7 @@
 #include "engine/modules/EngineModules.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UITestSupport.h"
 #include "game/ui/ScreensTestSupport.h"
@@ -205,13 +206,16 @@ protected:
 
 }  // namespace
 
-// Every button of every screen and panel clicks and shrinks, about its own centre, under the finger.
+// Every button of every screen and panel that the player sees clicks and shrinks, about its own
+// centre, under the finger (an invisible catcher of taps beside a panel does neither).
 TEST_F(MainCanvasWidgetsTest, EveryButtonOfTheGameHasTheClickAndThePress) {
     const std::vector<engine::Button*> buttons = parts.root->GetComponentsInChildren<engine::Button>(true);
     ASSERT_GE(buttons.size(), 10u);
     std::set<std::string> names;
     for (engine::Button* b : buttons) {
         engine::GameObject* go = b->GetGameObject();
+        const engine::Graphic* face = b->TintTarget();
+        if (!face || face->color.a <= 0) continue;
         names.insert(go->Name());
         EXPECT_NE(go->GetComponent<SoundClickOnBtn>(), nullptr) << go->Name();
         ButtonAnim* anim = go->GetComponent<ButtonAnim>();
