@@ -12,6 +12,7 @@
 #include "engine/ui/IPointerClickHandler.h"
 #include "engine/ui/IPointerDownHandler.h"
 #include "engine/ui/IPointerUpHandler.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UIRaycaster.h"
 
 namespace engine {
@@ -78,6 +79,7 @@ bool EventSystem::PointerOverUI() const { return mHasPosition && UIRaycaster::Ra
 void EventSystem::Reset() {
     mData = PointerEventData{};
     mClickTarget = nullptr;
+    mClickRect = {};
     mPressing = false;
     mLeftPressSpot = false;
     mHasPosition = false;
@@ -113,6 +115,10 @@ void EventSystem::Press() {
 
     GameObject* down = FindHandler<IPointerDownHandler>(hit);
     mClickTarget = FindHandler<IPointerClickHandler>(hit);
+    mClickRect = {};
+    if (GameObject* click = mClickTarget.Get()) {
+        if (auto* rt = dynamic_cast<RectTransform*>(click->GetTransform())) mClickRect = rt->GetWorldRect();
+    }
     mData.pointerPress = down ? down : mClickTarget.Get();
     mData.pointerDrag = FindHandler<IDragHandler>(hit);
     if (GameObject* drag = mData.pointerDrag.Get()) {
@@ -153,8 +159,9 @@ void EventSystem::Release() {
         Execute<IPointerUpHandler>(press, [this](auto& h) { h.OnPointerUp(mData); });
     }
     GameObject* click = mClickTarget.Get();
-    // Over the target again, or never off the spot it went down on: the player tapped the target.
-    if (mData.eligibleForClick && click && (!mLeftPressSpot || FindHandler<IPointerClickHandler>(hit) == click)) {
+    // Never off the spot it went down on, or lifted over the target (as it is now, or where it was
+    // pressed): the player tapped the target.
+    if (mData.eligibleForClick && click && (!mLeftPressSpot || ReleasedOnClickTarget(hit, click))) {
         Execute<IPointerClickHandler>(click, [this](auto& h) { h.OnPointerClick(mData); });
     }
     if (mData.dragging) {
@@ -166,6 +173,22 @@ void EventSystem::Release() {
     mData.pointerDrag = nullptr;
     mClickTarget = nullptr;
     mLeftPressSpot = false;
+}
+
+bool EventSystem::ReleasedOnClickTarget(GameObject* hit, GameObject* click) const {
+    if (FindHandler<IPointerClickHandler>(hit) == click) return true;
+    // Not over the target now, but inside the rectangle it had at the press, and the target still
+    // sits there, only smaller (a press animation): take the same spot of its rectangle as it is now
+    // and ask again there, so what covers it since still takes the touch. A target that moved away
+    // is not tapped where it used to be.
+    const auto* rt = dynamic_cast<const RectTransform*>(click->GetTransform());
+    if (!rt || mClickRect.width <= 0 || mClickRect.height <= 0 || !mClickRect.Contains(mData.position)) return false;
+    const Rect now = rt->GetWorldRect();
+    if (!mClickRect.Contains(now.Center())) return false;
+    const Vector2 fraction{(mData.position.x - mClickRect.x) / mClickRect.width,
+                           (mData.position.y - mClickRect.y) / mClickRect.height};
+    const Vector2 spot{now.x + fraction.x * now.width, now.y + fraction.y * now.height};
+    return FindHandler<IPointerClickHandler>(HitObject(spot)) == click;
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/math/Math.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/PointerInput.h"
 
@@ -13,7 +14,9 @@ class GameObject;
 /// object is called). A click goes to the press's click target when the pointer lifts over it again,
 /// or when it lifts without ever having left the spot it went down on (within the drag threshold):
 /// a finger held still taps what it pressed even if that moved away under it meanwhile (a popup's
-/// window still popping in). A pointer that slid off its spot and lifts elsewhere cancels the click.
+/// window still popping in). A pointer that slid off its spot and lifts elsewhere cancels the click,
+/// unless it lifts inside the rectangle the target had when pressed and the target, still sitting
+/// there, has only shrunk away from that spot since (a button's press animation), with nothing over it.
 class EventSystem {
 public:
     /// The event system the frame loop drives.
@@ -43,9 +46,12 @@ private:
     void Press();
     void Move();
     void Release();
+    bool ReleasedOnClickTarget(GameObject* hit, GameObject* click) const;
 
     PointerEventData mData;
     Ref<GameObject> mClickTarget;
+    // The click target's screen rectangle when it was pressed; empty when it has none.
+    Rect mClickRect;
     bool mPressing = false;
     bool mLeftPressSpot = false;  // the pointer moved at least the drag threshold away from its press
     bool mHasPosition = false;

@@ -25,7 +25,7 @@ engine::Button* Link(engine::GameObject* go, const std::string& label) {
     text->raycastTarget = true;
     auto* btn = go->AddComponent<engine::Button>();
     btn->targetGraphic = text;
-    return btn;
+    return UILayout::PressFeedback(btn);
 }
 
 }  // namespace

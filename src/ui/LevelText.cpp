@@ -4,6 +4,7 @@
 #include "engine/ui/Text.h"
 #include "game/state/GlobalGameData.h"
 #include "localization/LocalizationManager.h"
+#include "ui/GlowText.h"
 
 namespace brenlow::ui {
 
@@ -19,12 +20,20 @@ std::string LevelText::Caption(int level) {
 
 void LevelText::Awake() {
     text = GetComponent<engine::Text>();
+    mGlow = GetComponent<GlowText>();
     mLevelChanged = game::GlobalGameData::OnLevelChangedEvent.Connect(this, &LevelText::onLevelChanged);
     onLevelChanged(game::GlobalGameData::Level());
 }
 
 void LevelText::onLevelChanged(int level) {
-    if (engine::Text* t = text.Get()) t->SetText(Caption(level));
+    const bool movedOn = mShownLevel >= 0 && level != mShownLevel;
+    mShownLevel = level;
+    if (GlowText* glow = mGlow.Get()) {
+        glow->SetText(Caption(level));
+        if (movedOn && IsActiveAndEnabled()) glow->GlowAnim();
+    } else if (engine::Text* t = text.Get()) {
+        t->SetText(Caption(level));
+    }
 }
 
 }  // namespace brenlow::ui

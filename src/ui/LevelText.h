@@ -12,7 +12,10 @@ class Text;
 
 namespace brenlow::ui {
 
-/// The level caption of the top panel; follows every level change.
+class GlowText;
+
+/// The level caption of the top panel; follows every level change, and glows when the level moves on
+/// (with a GlowText beside it).
 class LevelText : public engine::Behaviour {
 public:
     /// The localised caption for `level` ("key_ingame_level_panel" with the number as {0}).
@@ -25,6 +28,8 @@ private:
     void onLevelChanged(int level);
 
     engine::Ref<engine::Text> text;
+    engine::Ref<GlowText> mGlow;
+    int mShownLevel = -1;
     engine::EventConnection mLevelChanged;
 };
 

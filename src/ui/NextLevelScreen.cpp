@@ -24,11 +24,13 @@ NextLevelScreen* NextLevelScreen::Build(engine::Transform* canvas, const std::st
                                         {-72 - 56 - S::kNextButton - 24, 0});
     L::Label(title, S::HeadingFont(), S::kTitleSize, S::Ink(), engine::TextAnchor::MiddleLeft,
              L::Loca("key_level_complete"));
-    engine::GameObject* next = L::Node(card->GetTransform(), "NextButton", {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-48, 4},
+    engine::GameObject* next = L::Node(card->GetTransform(), "NextButton", {1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f},
+                                       {-48 - S::kNextButton / 2, 4},
                                        {S::kNextButton, S::kNextButton});
     engine::Image* nextBack = L::Picture(next, "button_round_primary", true);
     auto* nextBtn = next->AddComponent<engine::Button>();
     nextBtn->targetGraphic = nextBack;
+    L::PressFeedback(nextBtn);
     engine::GameObject* arrowSlot = L::Centered(next->GetTransform(), "ArrowSlot", {-6, 6}, {136, 136});
     engine::GameObject* arrow = L::Centered(arrowSlot->GetTransform(), "Arrow", {0, 0}, {136, 136});
     L::Picture(arrow, "icons/next_arrow");

@@ -67,6 +67,7 @@ RateGameScreen* RateGameScreen::Build(engine::Transform* canvas, const std::stri
         fill->SetFillAmount(0);
         auto* btn = star->AddComponent<engine::Button>();
         btn->targetGraphic = empty;
+        L::PressFeedback(btn);
         stars->starBtns.emplace_back(btn);
         stars->starFillImgs.emplace_back(fill);
     }

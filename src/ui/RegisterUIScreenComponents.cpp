@@ -4,6 +4,9 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics2d/CircleCollider2D.h"
+#include "engine/physics2d/PolygonCollider2D.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -13,31 +16,42 @@
 #include "engine/ui/Text.h"
 #include "ui/BackActionRouter.h"
 #include "ui/BoosterHintBtn.h"
+#include "ui/ButtonAnim.h"
 #include "ui/ButtonHandleClick.h"
 #include "ui/CanvasAspectMatch.h"
+#include "ui/CarouselScrollView.h"
+#include "ui/CarouselScrollViewElement.h"
 #include "ui/CirclePreloader.h"
 #include "ui/FinalCheckMark.h"
 #include "ui/FxSoundsController.h"
 #include "ui/GamePrestartScreen.h"
+#include "ui/GlowText.h"
 #include "ui/HintBtnIconShakeAnim.h"
 #include "ui/HintBubble.h"
 #include "ui/HintPanel.h"
+#include "ui/ImagePreloader.h"
 #include "ui/InstagramBtnController.h"
 #include "ui/LevelText.h"
 #include "ui/MainCanvas.h"
+#include "ui/ManualScaler.h"
 #include "ui/MusicController.h"
 #include "ui/NextBtnIconIdleAnim.h"
 #include "ui/OnFailRestartBtn.h"
 #include "ui/RateGameScreen_StarsController.h"
+#include "ui/ResizeBetweenElems.h"
+#include "ui/Rotate.h"
+#include "ui/RotatedElement.h"
 #include "ui/SettingsBtn.h"
 #include "ui/SettingsSlidePanel.h"
 #include "ui/SliderFillImageControl2.h"
+#include "ui/SoundClickOnBtn.h"
 #include "ui/SoundsController.h"
 #include "ui/ThemeFollower.h"
 #include "ui/TopPanelMirror.h"
 #include "ui/ToggleBtn.h"
 #include "ui/UIManager.h"
 #include "ui/UIScreenRegistry.h"
+#include "ui/link.h"
 
 namespace brenlow::ui {
 
@@ -48,6 +62,48 @@ void RegisterUIScreenComponents() {
     for (const UIScreenRegistry::Row& row : UIScreenRegistry::Rows()) row.registerType();
 
     ComponentRegistry::Register<ButtonHandleClick>("ButtonHandleClick");
+    ComponentRegistry::Register<SoundClickOnBtn>("SoundClickOnBtn");
+    ComponentRegistry::Register<ButtonAnim>("ButtonAnim")
+        .Field("pointerDownSizeScale", &ButtonAnim::pointerDownSizeScale)
+        .Field("targetTransform", &ButtonAnim::targetTransform)
+        .Field("targetBtn", &ButtonAnim::targetBtn);
+    ComponentRegistry::Register<GlowText>("GlowText")
+        .Field("mainText", &GlowText::mainText)
+        .Field("glowText", &GlowText::glowText);
+    ComponentRegistry::Register<RotatedElement>("RotatedElement").Field("mTr", &RotatedElement::mTr);
+    ComponentRegistry::Register<Rotate>("Rotate").Field("angle", &Rotate::angle);
+    ComponentRegistry::Register<ResizeBetweenElems>("ResizeBetweenElems")
+        .Field("topRT", &ResizeBetweenElems::topRT)
+        .Field("bottomRT", &ResizeBetweenElems::bottomRT);
+    ComponentRegistry::Register<ImagePreloader>("ImagePreloader")
+        .Field("dotsTr", &ImagePreloader::dotsTr)
+        .Field("isAutoPlay", &ImagePreloader::isAutoPlay);
+    ComponentRegistry::Register<ManualScaler>("ManualScaler")
+        .Field("Ratio_4_x_3", &ManualScaler::Ratio_4_x_3)
+        .Field("Ratio_3_x_2", &ManualScaler::Ratio_3_x_2)
+        .Field("Ratio_5_x_3", &ManualScaler::Ratio_5_x_3)
+        .Field("Ratio_16_x_9", &ManualScaler::Ratio_16_x_9)
+        .Field("Ratio_19_5_x_10", &ManualScaler::Ratio_19_5_x_10)
+        .Field("Ratio_18_x_9", &ManualScaler::Ratio_18_x_9)
+        .Field("Ratio_18_5_x_9", &ManualScaler::Ratio_18_5_x_9)
+        .Field("Ratio_18_7_x_9", &ManualScaler::Ratio_18_7_x_9)
+        .Field("Ratio_19_x_9", &ManualScaler::Ratio_19_x_9)
+        .Field("Ratio_19_3_x_9", &ManualScaler::Ratio_19_3_x_9)
+        .Field("Ratio_19_5_x_9", &ManualScaler::Ratio_19_5_x_9)
+        .Field("Ratio_22_x_9", &ManualScaler::Ratio_22_x_9);
+    ComponentRegistry::Register<CarouselScrollViewElement>("CarouselScrollViewElement");
+    ComponentRegistry::Register<CarouselScrollView>("CarouselScrollView")
+        .Field("viewPortRT", &CarouselScrollView::viewPortRT)
+        .Field("contentRT", &CarouselScrollView::contentRT)
+        .Field("elemTemplate", &CarouselScrollView::elemTemplate)
+        .Field("paddingTop", &CarouselScrollView::paddingTop)
+        .Field("paddingBottom", &CarouselScrollView::paddingBottom)
+        .Field("elSpacing", &CarouselScrollView::elSpacing);
+    ComponentRegistry::Register<link>("link")
+        .Field("spriteSkin", &link::spriteSkin)
+        .Field("circleCol", &link::circleCol)
+        .Field("polCol", &link::polCol)
+        .Field("sorGr", &link::sorGr);
     ComponentRegistry::Register<MainCanvas>("MainCanvas");
     ComponentRegistry::Register<BackActionRouter>("BackActionRouter");
     ComponentRegistry::Register<CanvasAspectMatch>("CanvasAspectMatch");

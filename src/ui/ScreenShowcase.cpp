@@ -9,8 +9,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/modules/EngineModules.h"
 #include "engine/events/EventSource.h"
+#include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "engine/tween/Ease.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RegisterUIComponents.h"
 #include "game/AnimatedProgressBar.h"
@@ -111,7 +113,7 @@ const std::vector<std::string>& ScreenShowcase::StateNames() {
         "next_level",  "info_popup",          "rate_popup",    "settings_popup",   "daily_hint_popup",
         "need_load_popup", "fake_ad",        "tutorial_overlay", "iq_meter",    "progress_bar",    "flying_objects",
         "level_play_left_handed", "level_play_dark", "settings_popup_dark", "next_level_dark",
-        "settings_panel"};
+        "settings_panel", "button_pressed"};
     return names;
 }
 
@@ -213,11 +215,18 @@ bool ScreenShowcase::Stage(const std::string& shown, const std::string& levelPic
         if (state == "settings_popup") parts.Get<OptionsScreen>()->Show(nullptr);
         if (state == "daily_hint_popup") UIManager::ShowDailyHintScreen(nullptr);
         if (state == "need_load_popup") UIManager::GetNeedLoadLevelScreen()->Show(nullptr);
-        if (state == "info_popup") {
+        if (state == "info_popup" || state == "button_pressed") {
             UIManager::GetInfoPopupScreen()->Show(localization::LocalizationManager::GetLoca("key_info_title"),
                                                  localization::LocalizationManager::GetLoca("key_level_load_failed"),
                                                  nullptr);
             Play(0.8);
+        }
+        if (state == "button_pressed") {
+            // A finger holds the popup's button: it has shrunk and darkened under it.
+            engine::Button* ok = UIManager::GetInfoPopupScreen()->okBtn.Get();
+            const engine::Vector2 at = static_cast<engine::RectTransform*>(ok->GetTransform())->GetWorldRect().Center();
+            engine::Input::QueuePointer(at, true);
+            Play(0.2);
         }
         if (state.ends_with("_popup") && state != "info_popup") Play(0.8);
         if (state == "fake_ad") {

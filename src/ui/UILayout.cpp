@@ -7,6 +7,8 @@
 #include "engine/ui/Text.h"
 #include "localization/LocalizationManager.h"
 #include "ui/BaseScreen.h"
+#include "ui/ButtonAnim.h"
+#include "ui/SoundClickOnBtn.h"
 #include "ui/UIStyle.h"
 
 namespace brenlow::ui {
@@ -79,12 +81,19 @@ Text* UILayout::Label(GameObject* go, std::shared_ptr<engine::Font> font, float 
     return t;
 }
 
+engine::Button* UILayout::PressFeedback(engine::Button* btn) {
+    GameObject* go = btn->GetGameObject();
+    if (!go->GetComponent<SoundClickOnBtn>()) go->AddComponent<SoundClickOnBtn>();
+    if (!go->GetComponent<ButtonAnim>()) go->AddComponent<ButtonAnim>()->targetBtn = btn;
+    return btn;
+}
+
 engine::Button* UILayout::RoundButton(GameObject* go, const std::string& icon, float iconSize) {
     Image* back = Picture(go, "button_round", true);
     auto* btn = go->AddComponent<engine::Button>();
     btn->targetGraphic = back;
     Picture(Centered(go->GetTransform(), "Icon", {0, 4}, {iconSize, iconSize}), icon);
-    return btn;
+    return PressFeedback(btn);
 }
 
 engine::Button* UILayout::PrimaryButton(GameObject* go, const std::string& label) {
@@ -93,7 +102,7 @@ engine::Button* UILayout::PrimaryButton(GameObject* go, const std::string& label
     btn->targetGraphic = back;
     GameObject* text = Node(go->GetTransform(), "Label", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 6}, {-48, -8});
     Label(text, S::BoldFont(), S::kButtonLabelSize, S::White(), TextAnchor::MiddleCenter, label);
-    return btn;
+    return PressFeedback(btn);
 }
 
 engine::Slider* UILayout::ProgressBar(GameObject* go) {
@@ -144,7 +153,8 @@ engine::Button* UILayout::CloseButton(GameObject* window) {
 }
 
 engine::Button* UILayout::BottomButton(GameObject* window, const std::string& name, const std::string& label) {
-    GameObject* go = Node(window->GetTransform(), name, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 72}, {440, 152});
+    // Pivot in the middle: the press shrinks the button about its centre.
+    GameObject* go = Node(window->GetTransform(), name, {0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 72 + 152 / 2}, {440, 152});
     return PrimaryButton(go, label);
 }
 

@@ -71,6 +71,9 @@ public:
     static engine::Text* Label(engine::GameObject* go, std::shared_ptr<engine::Font> font, float size,
                                engine::Color color, engine::TextAnchor align, std::string value);
 
+    /// What every button of the game does when a finger goes down on it: the click sound and the
+    /// press animation (it shrinks while held). Returns `btn`.
+    static engine::Button* PressFeedback(engine::Button* btn);
     /// A white round button with an icon; its tint goes to the round picture.
     static engine::Button* RoundButton(engine::GameObject* go, const std::string& icon, float iconSize);
     /// A primary pill button with a white label.

@@ -14,14 +14,19 @@
 #include "services/NoInternetBtnHelper.h"
 #include "ui/BackActionRouter.h"
 #include "ui/BoosterHintBtn.h"
+#include "ui/ButtonAnim.h"
 #include "ui/CanvasAspectMatch.h"
 #include "ui/CirclePreloader.h"
 #include "ui/FinalCheckMark.h"
 #include "ui/GamePrestartScreen.h"
+#include "ui/GlowText.h"
 #include "ui/HintBtnIconShakeAnim.h"
 #include "ui/HintPanel.h"
 #include "ui/LevelText.h"
 #include "ui/MainCanvas.h"
+#include "ui/ManualScaler.h"
+#include "ui/ResizeBetweenElems.h"
+#include "ui/RotatedElement.h"
 #include "ui/ThemeFollower.h"
 #include "ui/TopPanelMirror.h"
 #include "ui/UILayout.h"
@@ -48,11 +53,20 @@ void BuildTopPanel(Transform* root, MainCanvasParts& parts) {
     parts.topPanel = L::RT(top);
     Transform* t = top->GetTransform();
 
-    GameObject* gear = L::Node(t, "SettingsButton", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {24, 0}, {S::kRoundButton, S::kRoundButton});
+    // Round buttons turn and shrink about their centres, so their pivots sit there.
+    GameObject* gear = L::Node(t, "SettingsButton", {0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {24 + S::kRoundButton / 2, 0},
+                               {S::kRoundButton, S::kRoundButton});
     parts.settingsButton = L::RoundButton(gear, "icons/gear", 80);
 
     GameObject* caption = L::Node(t, "LevelCaption", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 4}, {-2 * (S::kRoundButton + 48), 0});
-    L::Label(caption, S::HeadingFont(), S::kCaptionSize, S::Ink(), TextAnchor::MiddleCenter, "");
+    Text* captionText = L::Label(caption, S::HeadingFont(), S::kCaptionSize, S::Ink(), TextAnchor::MiddleCenter, "");
+    // The caption flashes amber when the level number changes.
+    GameObject* captionGlow = L::Stretch(caption->GetTransform(), "Glow");
+    Text* glowText = L::Label(captionGlow, S::HeadingFont(), S::kCaptionSize, S::Accent(), TextAnchor::MiddleCenter, "");
+    captionGlow->SetActive(false);
+    auto* glow = caption->AddComponent<GlowText>();
+    glow->mainText = captionText;
+    glow->glowText = glowText;
     caption->AddComponent<LevelText>();
 
     // Pivoted in its middle, so the pulse grows it about its centre; its right edge keeps the margin.
@@ -61,10 +75,13 @@ void BuildTopPanel(Transform* root, MainCanvasParts& parts) {
     Image* back = L::Picture(hint, "button_round", true);
     auto* hintBtn = hint->AddComponent<engine::Button>();
     hintBtn->targetGraphic = back;
+    L::PressFeedback(hintBtn);
     // A press while offline says why the button does not answer.
     hint->AddComponent<services::NoInternetBtnHelper>();
     // The face (the swinging bulb and the badges) gives way to the spinner while a video is awaited.
     GameObject* face = L::Stretch(hint->GetTransform(), "Face");
+    // The press shrinks the face: the button's own scale belongs to its pulse.
+    hint->GetComponent<ButtonAnim>()->targetTransform = face->GetTransform();
     GameObject* icon = L::Centered(face->GetTransform(), "Icon", {0, 4}, {96, 96});
     L::Picture(icon, "icons/hint_bulb");
     icon->AddComponent<HintBtnIconShakeAnim>();
@@ -112,6 +129,8 @@ void BuildLevelEnd(MainCanvasParts& parts) {
     RectTransform* area = parts.pictureArea;
     GameObject* confetti = L::Node(area, "Confetti", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {980, 980});
     L::Picture(confetti, "confetti");
+    // The pieces drift slowly round the check mark while it is up.
+    confetti->AddComponent<RotatedElement>();
     parts.confetti = confetti;
 
     GameObject* mark = L::Node(area, "FinalCheckMark", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
@@ -142,14 +161,16 @@ MainCanvasParts UIScreenBuilder::BuildMainCanvas(Transform* parent) {
 
     // The level picture's place: between the panels (the level scene itself is drawn by the world camera).
     GameObject* area = L::Node(t, "PictureArea", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    L::RT(area)->SetOffsetMin({0, S::kBottomPanelHeight});
-    L::RT(area)->SetOffsetMax({0, -(S::kTopPanelHeight + S::kGap)});
     parts.pictureArea = L::RT(area);
 
     GameObject* gameUi = L::Stretch(t, "GameUI");
     parts.gameUi = gameUi;
     BuildTopPanel(gameUi->GetTransform(), parts);
     BuildBottomPanel(gameUi->GetTransform(), parts);
+    auto* between = area->AddComponent<ResizeBetweenElems>();
+    between->topRT = parts.topPanel;
+    between->bottomRT = parts.bottomPanel;
+    between->Resize();
     BuildLevelEnd(parts);
 
     // Every screen and panel over the level, in the registry's drawing order.
@@ -192,7 +213,18 @@ GamePrestartScreen* UIScreenBuilder::BuildPrestartScreen(const std::string& scen
     Transform* t = root->GetTransform();
 
     Image* back = L::Solid(L::Stretch(t, "Background"), S::Background(), true);
-    L::Picture(L::Centered(t, "Logo", {0, 260}, {320, 320}), "logo");
+    GameObject* logo = L::Centered(t, "Logo", {0, 260}, {320, 320});
+    L::Picture(logo, "logo");
+    // Taller phones have more room above the name: the mark moves up into it and grows a little.
+    auto* shape = logo->AddComponent<ManualScaler>();
+    shape->Ratio_19_5_x_10 = {{0, 40}, 1.04f};
+    shape->Ratio_18_x_9 = {{0, 50}, 1.06f};
+    shape->Ratio_18_5_x_9 = {{0, 60}, 1.08f};
+    shape->Ratio_18_7_x_9 = {{0, 64}, 1.08f};
+    shape->Ratio_19_x_9 = {{0, 72}, 1.1f};
+    shape->Ratio_19_3_x_9 = {{0, 80}, 1.1f};
+    shape->Ratio_19_5_x_9 = {{0, 90}, 1.12f};
+    shape->Ratio_22_x_9 = {{0, 140}, 1.15f};
     GameObject* name = L::Centered(t, "GameName", {0, -20}, {960, 160});
     L::Label(name, S::HeadingFont(), S::kGameNameSize, S::Ink(), TextAnchor::MiddleCenter, "Quarrow");
     GameObject* bar = L::Centered(t, "ProgressBar", {0, -420}, {720, 48});

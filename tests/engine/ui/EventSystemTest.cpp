@@ -139,6 +139,37 @@ TEST_F(EventSystemTest, AFingerHeldStillClicksWhatItPressedThoughThatMovedAway) 
     EXPECT_TRUE(Calls().empty());
 }
 
+// A finger that slid along a button that shrank under it (its press animation) and lifts near the
+// edge it had at the press still clicks it, unless something covers that spot by then. (A finger held
+// still clicks whatever it pressed anyway.)
+TEST_F(EventSystemTest, AReleaseCountsOnAButtonThatShrankUnderASlidingFinger) {
+    a->AddComponent<PointerRecorder>();
+    RT(a)->SetPivot({0.5f, 0.5f});
+    RT(a)->SetAnchoredPosition({200, 200});
+    struct Case {
+        const char* name;
+        engine::Vector2 down, up;
+        bool cover;
+        Strings calls;
+    };
+    const Case cases[] = {
+        {"near its edge", {110, 100}, {148, 100}, false, {"a:down", "a:up", "a:click"}},
+        {"off it", {110, 100}, {190, 100}, false, {"a:down", "a:up"}},
+        {"covered since", {110, 100}, {148, 100}, true, {"a:down", "a:up"}},
+    };
+    for (const Case& c : cases) {
+        Calls().clear();
+        events.Process({true, true, false, c.down});
+        a->GetTransform()->SetLocalScale({0.9f, 0.9f, 1});
+        GameObject* cover = c.cover ? MakeImage(canvas->GetTransform(), "cover", {0, 0, 1080, 1920})->GetGameObject() : nullptr;
+        events.Process({true, false, false, c.up});
+        events.Process({false, false, true, c.up});
+        EXPECT_EQ(Calls(), c.calls) << c.name;
+        if (cover) engine::DestroyImmediate(cover);
+        a->GetTransform()->SetLocalScale({1, 1, 1});
+    }
+}
+
 TEST_F(EventSystemTest, HandlersAreFoundUpTheParents) {
     GameObject* child = MakeImage(a->GetTransform(), "child", {0, 0, 50, 50})->GetGameObject();
     a->AddComponent<PointerRecorder>();
