@@ -26,7 +26,9 @@ constexpr float kRound = 176;
 
 // One face of a switch column: the round button with the state's icon.
 engine::Button* Face(engine::GameObject* column, const char* name, const std::string& icon) {
-    engine::GameObject* face = L::Node(column->GetTransform(), name, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, 0}, {kRound, kRound});
+    // Pivoted in its middle, so its press shrinks it about its centre.
+    engine::GameObject* face =
+        L::Node(column->GetTransform(), name, {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -kRound / 2}, {kRound, kRound});
     return L::RoundButton(face, icon, 112);
 }
 
@@ -49,13 +51,13 @@ OptionsScreen* OptionsScreen::Build(engine::Transform* canvas, const std::string
         L::Label(label, S::BodyFont(), S::kSmallSize, S::Muted(), engine::TextAnchor::MiddleCenter, L::Loca(s.captionKey));
         *fields[i] = toggle;
     }
-    engine::GameObject* privacy = L::Node(window->GetTransform(), "PrivacyButton", {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 80},
+    engine::GameObject* privacy = L::Node(window->GetTransform(), "PrivacyButton", {0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 120},
                                           {520, 80});
     L::Solid(privacy, {1, 1, 1, 0}, true);
     auto* privacyBtn = privacy->AddComponent<engine::Button>();
     privacyBtn->targetGraphic = L::Label(L::Stretch(privacy->GetTransform(), "Label"), S::BoldFont(), S::kSmallSize,
                                          S::Primary(), engine::TextAnchor::MiddleCenter, L::Loca("key_settings_privacy"));
-    screen->policyPrivacyBtn = privacyBtn;
+    screen->policyPrivacyBtn = L::PressFeedback(privacyBtn);
     screen->closeBtn = L::CloseButton(window);
     return screen;
 }

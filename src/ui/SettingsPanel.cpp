@@ -58,7 +58,7 @@ engine::Button* Face(GameObject* row, const char* name, const std::string& icon,
         L::Picture(L::Node(face->GetTransform(), "Switch", {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {0, 0}, {kSwitchWidth, kSwitchHeight}),
                    picture);
     btn->targetGraphic = knob;
-    return btn;
+    return L::PressFeedback(btn);
 }
 
 // A link of the bottom row: a label in the action colour that takes taps on its whole rectangle.
@@ -69,7 +69,7 @@ engine::Button* Link(GameObject* links, const char* name, float anchorX, const s
     engine::Text* label = L::Label(L::Stretch(go->GetTransform(), "Label"), S::BoldFont(), S::kSmallSize, S::Primary(),
                                    engine::TextAnchor::MiddleCenter, text);
     btn->targetGraphic = label;
-    return btn;
+    return L::PressFeedback(btn);
 }
 
 }  // namespace
