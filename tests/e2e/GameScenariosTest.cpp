@@ -175,7 +175,9 @@ TEST(GameScenarios, TheRatePopupAfterLevelThreeFollowsItsRules) {
         GameInstall game;
         ASSERT_TRUE(game.Ready());
         // A day later, in a new session, four more levels won: the popup comes again only when closed.
-        std::string later = "until-visible NextButton 10\ntap NextButton\nuntil-level 4 60\nfocus lose\nclock +25h\nfocus gain\n";
+        // Back a day later the free daily hint is offered first; taking it uncovers the level.
+        std::string later = "until-visible NextButton 10\ntap NextButton\nuntil-level 4 60\nfocus lose\nclock +25h\nfocus gain\n"
+                            "until-visible GetButton 10\ntap GetButton\n";
         for (int level = 4; level <= 7; ++level) {
             later += "until-level " + std::to_string(level) + " 60\nsolve\n";
             if (level < 7) later += "until-visible NextButton 10\ntap NextButton\n";
