@@ -38,9 +38,6 @@ struct OutboxRecord {
     std::string ToStoredJson() const;
     /// Reads a report back from its stored form; none (with `error` set) when the text is not one.
     static std::optional<OutboxRecord> FromStoredJson(std::string_view text, std::string* error = nullptr);
-
-private:
-    void AppendParams(std::string& out) const;
 };
 
 }  // namespace sdk

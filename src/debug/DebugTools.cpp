@@ -1,7 +1,7 @@
 #include "debug/DebugTools.h"
 
 #include "debug/AnimatedCursor.h"
-#include "debug/AnimatedCursor_CustomPart0.h"
+#include "debug/AnimatedCursor_CustomPart.h"
 #include "debug/DebugDisableOptionsPanel.h"
 #include "debug/DebugPanel.h"
 #include "debug/ReporterManager.h"
@@ -175,7 +175,7 @@ GameObject* DebugTools::BuildCursor() {
     L::Picture(ring, "cursor_ring");
     GameObject* dot = L::Centered(cursor->GetTransform(), "Dot", {0, 0}, {28, 28});
     L::Picture(dot, "cursor_dot");
-    auto* part = cursor->AddComponent<AnimatedCursor_CustomPart0>();
+    auto* part = cursor->AddComponent<AnimatedCursor_CustomPart>();
     // Pressed, the ring closes in and the dot swells, like a finger on glass; released, both go back.
     constexpr float kDur = 0.08f;
     part->StateDataIdle = {{L::RT(ring), {0, 0, 0}, {0, 0, 0}, 1.0f, kDur}, {L::RT(dot), {0, 0, 0}, {0, 0, 0}, 1.0f, kDur}};

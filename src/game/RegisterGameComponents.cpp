@@ -21,7 +21,7 @@
 #include "ui/PointerDownElement.h"
 #include "engine/core/ComponentRegistry.h"
 #include "debug/AnimatedCursor.h"
-#include "debug/AnimatedCursor_CustomPart0.h"
+#include "debug/AnimatedCursor_CustomPart.h"
 #include "debug/DebugDisableOptionsPanel.h"
 #include "debug/DebugPanel.h"
 #include "debug/FPSCounterLight.h"
@@ -61,7 +61,7 @@ void RegisterGameComponents() {
         .Field("needCountAverage", &debug::FPSCounterLight::needCountAverage);
     ComponentRegistry::Register<debug::ReporterMessageReceiver>("ReporterMessageReceiver");
     ComponentRegistry::Register<debug::AnimatedCursor>("AnimatedCursor");
-    ComponentRegistry::Register<debug::AnimatedCursor_CustomPart0>("AnimatedCursor_CustomPart0");
+    ComponentRegistry::Register<debug::AnimatedCursor_CustomPart>("AnimatedCursor_CustomPart");
     using debug::DebugPanel;
     ComponentRegistry::Register<DebugPanel>("DebugPanel")
         .Field("DebugBtn", &DebugPanel::DebugBtn)

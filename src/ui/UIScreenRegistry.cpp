@@ -86,7 +86,7 @@ using engine::ComponentRegistry;
 
 /// What a row says about its screen class T.
 template <class T>
-struct Spec {
+struct ScreenEntry {
     const char* object;
     const char* type;
     T* (*build)(engine::Transform* canvas, const std::string& object);
@@ -109,20 +109,20 @@ void BaseFields(ComponentRegistry::TypeBuilder<T>& b) {
 }
 
 template <class T>
-UIScreenRegistry::Row Screen(Spec<T> spec) {
+UIScreenRegistry::Row Screen(ScreenEntry<T> entry) {
     static_assert(std::is_base_of_v<engine::Component, T>);
-    UIScreenRegistry::Row row{spec.object, spec.type, typeid(T), nullptr, nullptr, nullptr};
-    row.build = [build = spec.build](engine::Transform* canvas, const std::string& object) -> engine::Component* {
+    UIScreenRegistry::Row row{entry.object, entry.type, typeid(T), nullptr, nullptr, nullptr};
+    row.build = [build = entry.build](engine::Transform* canvas, const std::string& object) -> engine::Component* {
         return build(canvas, object);
     };
-    row.registerType = [type = std::string(spec.type), fields = spec.fields, parts = spec.parts] {
+    row.registerType = [type = std::string(entry.type), fields = entry.fields, parts = entry.parts] {
         auto builder = ComponentRegistry::Register<T>(type);
         BaseFields(builder);
         if (fields) fields(builder);
         if (parts) parts();
     };
-    if (spec.wire) {
-        row.wire = [wire = spec.wire](engine::Component& screen, const MainCanvasParts& parts) {
+    if (entry.wire) {
+        row.wire = [wire = entry.wire](engine::Component& screen, const MainCanvasParts& parts) {
             wire(static_cast<T&>(screen), parts);
         };
     }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "debug/AnimatedCursor.h"
-#include "debug/AnimatedCursor_CustomPart0.h"
+#include "debug/AnimatedCursor_CustomPart.h"
 #include "debug/DebugDisableOptionsPanel.h"
 #include "debug/DebugPanel.h"
 #include "debug/DebugTools.h"
@@ -234,7 +234,7 @@ TEST_F(DebugToolsTest, TheCursorFollowsThePointerAndAnimatesItsPress) {
     engine::GameObject* canvas = DebugTools::BuildCursor();
     ASSERT_NE(canvas, nullptr);
     auto* cursor = engine::FindObjectOfType<brenlow::debug::AnimatedCursor>();
-    auto* part = engine::FindObjectOfType<brenlow::debug::AnimatedCursor_CustomPart0>();
+    auto* part = engine::FindObjectOfType<brenlow::debug::AnimatedCursor_CustomPart>();
     ASSERT_TRUE(cursor && part);
     EXPECT_EQ(cursor->PartCount(), 1u);
     EXPECT_FALSE(engine::Input::CursorVisible());

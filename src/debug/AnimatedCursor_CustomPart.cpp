@@ -1,4 +1,4 @@
-#include "debug/AnimatedCursor_CustomPart0.h"
+#include "debug/AnimatedCursor_CustomPart.h"
 
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tweens.h"
@@ -6,7 +6,7 @@
 
 namespace brenlow::debug {
 
-void AnimatedCursor_CustomPart0::Animate(const std::vector<StateData>& states) {
+void AnimatedCursor_CustomPart::Animate(const std::vector<StateData>& states) {
     mSeq.Kill();
     mSeq = engine::Tweens::Sequence();
     for (const StateData& s : states) {

@@ -10,7 +10,7 @@ namespace brenlow::debug {
 
 /// A cursor part that moves, turns and scales its pictures into each state's places together, with
 /// the InSine ease; a new state's move replaces the running one.
-class AnimatedCursor_CustomPart0 : public AnimatedCursorPartAbstract {
+class AnimatedCursor_CustomPart : public AnimatedCursorPartAbstract {
 public:
     /// The pictures' places at rest.
     std::vector<StateData> StateDataIdle;
