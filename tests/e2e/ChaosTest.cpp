@@ -3,23 +3,19 @@
 // foreign is ever kept, and waiting is bounded.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "support/ChildProcess.h"
 #include "support/TestHttpServer.h"
 
 namespace fs = std::filesystem;
@@ -40,47 +36,15 @@ std::string ReadText(const fs::path& path) {
     return s.str();
 }
 
-struct Outcome {
-    int status = -1;  // exit status; -1 when killed or ended by a signal
-    std::string out, err;
-};
+using Outcome = quarrow::test::ChildProcess::Outcome;
 
 std::string Describe(const Outcome& o) { return "exit " + std::to_string(o.status) + "\nstdout:\n" + o.out + "\nstderr:\n" + o.err; }
 
 // Runs a program with its output in files below `dir`; kills it after `limitSeconds`.
 Outcome RunProgram(const std::vector<std::string>& args, const fs::path& dir, int limitSeconds) {
-    const fs::path outFile = dir / "stdout.txt", errFile = dir / "stderr.txt";
-    Outcome o;
-    const pid_t pid = ::fork();
-    if (pid < 0) return o;
-    if (pid == 0) {
-        const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ::dup2(out, 1);
-        ::dup2(err, 2);
-        // The game finds its assets/ folder from the working folder.
-        if (::chdir(QUARROW_SOURCE_DIR) != 0) ::_exit(126);
-        std::vector<char*> argv;
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);
-    int wstatus = 0;
-    while (::waitpid(pid, &wstatus, WNOHANG) != pid) {
-        if (std::chrono::steady_clock::now() > end) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &wstatus, 0);
-            o.err = "killed after " + std::to_string(limitSeconds) + " s\n";
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    if (WIFEXITED(wstatus)) o.status = WEXITSTATUS(wstatus);
-    o.out = ReadText(outFile);
-    o.err += ReadText(errFile);
-    return o;
+    // The game finds its assets/ folder from the working folder.
+    return quarrow::test::ChildProcess::Run(args, QUARROW_SOURCE_DIR, dir / "stdout.txt", dir / "stderr.txt",
+                                            limitSeconds);
 }
 
 // One installation played against a content server of its own (serving the repository's content

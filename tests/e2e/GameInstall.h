@@ -2,29 +2,24 @@
 
 // One installation of the game for the end-to-end scenarios: its folders, build settings that keep
 // every address on loopback, runs of the built game with a time limit, and what a run leaves behind.
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "support/ChildProcess.h"
 #include "support/TestHttpServer.h"
 
 namespace quarrow::e2e {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-
 
 inline constexpr const char* kClock = "2026-12-23T10:00:00Z";
 
@@ -35,11 +30,7 @@ inline std::string ReadText(const fs::path& path) {
     return s.str();
 }
 
-struct Outcome {
-    int status = -1;  // exit status; -1 when killed or not started
-    std::string out;  // standard output
-    std::string err;  // standard error
-};
+using Outcome = test::ChildProcess::Outcome;
 
 // One installation of the game: a data folder, an output folder, build settings that keep every
 // address on loopback (downloads from the repository's content folder, probes to a local server).
@@ -76,40 +67,9 @@ public:
                                       OutDir().string(), "--clock", clock, "--seed", "7"};
         if (!mShippedSettings) args.insert(args.end(), {"--settings", SettingsFile().string()});
         args.insert(args.end(), extra.begin(), extra.end());
-        const fs::path outFile = mRoot / "stdout.txt", errFile = mRoot / "stderr.txt";
-        Outcome o;
-        const pid_t pid = ::fork();
-        if (pid < 0) return o;
-        if (pid == 0) {
-            const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            ::dup2(out, 1);
-            ::dup2(err, 2);
-            // The game finds its assets/ folder from the working folder.
-            if (::chdir(QUARROW_SOURCE_DIR) != 0) ::_exit(126);
-            std::vector<char*> argv;
-            for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            ::execv(QUARROW_EXE, argv.data());
-            ::_exit(127);
-        }
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);
-        int wstatus = 0;
-        while (true) {
-            const pid_t done = ::waitpid(pid, &wstatus, WNOHANG);
-            if (done == pid) break;
-            if (std::chrono::steady_clock::now() > end) {
-                ::kill(pid, SIGKILL);
-                ::waitpid(pid, &wstatus, 0);
-                o.err = "killed after " + std::to_string(limitSeconds) + " s\n";
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        if (WIFEXITED(wstatus)) o.status = WEXITSTATUS(wstatus);
-        o.out = ReadText(outFile);
-        o.err += ReadText(errFile);
-        return o;
+        // The game finds its assets/ folder from the working folder.
+        return test::ChildProcess::Run(args, QUARROW_SOURCE_DIR, mRoot / "stdout.txt", mRoot / "stderr.txt",
+                                       limitSeconds);
     }
 
     // Writes a script and runs it.

@@ -1,0 +1,84 @@
+#include "tests/support/ChildProcess.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace quarrow::test {
+
+namespace {
+
+std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace
+
+ChildProcess::Outcome ChildProcess::Run(const std::vector<std::string>& args, const std::filesystem::path& workDir,
+                                        const std::filesystem::path& outFile, const std::filesystem::path& errFile,
+                                        int limitSeconds) {
+    Outcome o;
+    if (args.empty()) {
+        o.err = "no program to run\n";
+        return o;
+    }
+    std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
+    pid_t pid = -1;
+    const int rc = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) {
+        o.err = "could not start " + args[0] + ": " + std::strerror(rc) + "\n";
+        return o;
+    }
+
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);
+    int wstatus = 0;
+    bool ended = false;
+    while (true) {
+        const pid_t done = ::waitpid(pid, &wstatus, WNOHANG);
+        if (done == pid) {
+            ended = true;
+            break;
+        }
+        if (done < 0 && errno != EINTR) {
+            o.err = std::string("lost the child: ") + std::strerror(errno) + "\n";
+            break;
+        }
+        if (std::chrono::steady_clock::now() > end) {
+            ::kill(pid, SIGKILL);
+            ended = ::waitpid(pid, &wstatus, 0) == pid;
+            o.err = "killed after " + std::to_string(limitSeconds) + " s\n";
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (ended && WIFEXITED(wstatus)) o.status = WEXITSTATUS(wstatus);
+    o.out = ReadText(outFile);
+    o.err += ReadText(errFile);
+    return o;
+}
+
+}  // namespace quarrow::test
