@@ -249,10 +249,20 @@ void SettingsPanel::layoutCard() {
     y += kPadBottom;
     card->SetSizeDelta({kCardWidth, y});
     if (auto* area = static_cast<engine::RectTransform*>(card->Parent())) area->SetSizeDelta({0, y + kShadow});
+    // Under the gear: at the left edge, or at the right one for a left-handed player.
+    const bool right = GlobalGameData::LeftHanded();
+    const float side = right ? 1.0f : 0.0f;
+    card->SetAnchorMin({side, 1});
+    card->SetAnchorMax({side, 1});
+    card->SetPivot({side, 1});
+    const float x = right ? -S::kGap : S::kGap;
     if (SettingsSlidePanel* slide = settingsSlidePanel.Get()) {
-        slide->showPos = {S::kGap, 0};
-        slide->hidePos = {S::kGap, y + kShadow};
-        if (mCurState == States::Closed && !slide->IsMoving()) slide->HideImmediate();
+        slide->showPos = {x, 0};
+        slide->hidePos = {x, y + kShadow};
+        if (!slide->IsMoving()) {
+            if (mCurState == States::Closed) slide->HideImmediate();
+            else slide->ShowImmediate();
+        }
     }
 }
 
@@ -262,6 +272,8 @@ void SettingsPanel::onToggle(std::size_t index, bool on) {
     const SettingsSwitches::Switch& s = rows[index];
     if (s.reportAs) Analytics::SendEvent__settings(*s.reportAs, on ? Analytics::SettingsStatus::on : Analytics::SettingsStatus::off);
     if (s.set) s.set(on);
+    // The left-handed switch moves the gear, and the card goes with it.
+    layoutCard();
 }
 
 void SettingsPanel::openPrivacy() { PublishedPages::OpenPrivacyPolicy("SettingsPanel"); }

@@ -15,6 +15,11 @@ const std::vector<SettingsSwitches::Switch>& SettingsSwitches::All() {
          &GlobalGameData::SetMusicEnabled, Types::music, true},
         {"VibroToggle", "icons/vibration", "icons/vibration_off", "key_settings_vibration", &GlobalGameData::VibroEnabled,
          &GlobalGameData::SetVibroEnabled, Types::vibro, false},
+        // The look's switches are the player's own and not reported.
+        {"LeftHandedToggle", "icons/left_handed", "icons/left_handed_off", "key_settings_left_handed",
+         &GlobalGameData::LeftHanded, &GlobalGameData::SetLeftHanded, std::nullopt, false},
+        {"DarkThemeToggle", "icons/dark_theme", "icons/dark_theme_off", "key_settings_dark", &GlobalGameData::DarkTheme,
+         &GlobalGameData::SetDarkTheme, std::nullopt, false},
     };
     return rows;
 }

@@ -78,3 +78,21 @@ TEST(LookSwitches, ByDefaultTheHintButtonIsOnTheRightAndTheLookIsLight) {
     EXPECT_GT(PixelsNear(shot, kAccent, kW / 2, 0, kW, 120), 300);
     EXPECT_GT(PixelsNear(shot, kLightGround, 0, 120, kW, kH - 140, 6), kW * (kH - 260) / 3);
 }
+// The switches in the settings card act at once: the gear and the card go to the right and the hint
+// button to the left, and the look turns dark, both stored.
+TEST(LookSwitches, TheSettingsCardsSwitchesMirrorThePanelAndDarkenTheLookAtOnce) {
+    GameInstall game;
+    ASSERT_TRUE(game.Ready());
+    const Outcome o = game.RunScript(
+        "until-level 1 60\nwait 1\ntap SettingsButton\nuntil-visible LeftHandedToggle 10\nwait 0.5\n"
+        "tap LeftHandedToggle\nwait 0.3\nexpect-pref brenlow_left_handed 1\nscreenshot mirrored\n"
+        "tap DarkThemeToggle\nwait 0.3\nexpect-pref brenlow_dark_theme 1\nscreenshot dark\n"
+        "back\nwait 1\nscreenshot closed\nsolve\nuntil-visible NextButton 30\n");
+    ASSERT_EQ(o.status, 0) << Describe(o);
+    const fs::path mirrored = game.OutDir() / "mirrored.png", dark = game.OutDir() / "dark.png";
+    EXPECT_GT(PixelsNear(mirrored, kAccent, 0, 0, kW / 2, 120), 300) << "the hint button went left";
+    EXPECT_LT(PixelsNear(mirrored, kAccent, kW / 2, 0, kW, 120), 20);
+    EXPECT_GT(PixelsNear(mirrored, kLightGround, 0, 120, kW, kH - 140, 6), 0);
+    EXPECT_EQ(PixelsNear(dark, kLightGround, 0, 0, kW, kH, 4), 0) << "nothing of the light ground is left";
+    EXPECT_GT(PixelsNear(game.OutDir() / "closed.png", kDarkGround, 0, 120, kW, kH - 140, 6), kW * (kH - 260) / 3);
+}

@@ -162,7 +162,8 @@ TEST_F(SettingsPanelTest, BackOrATapBesideTheCardClosesIt) {
     EXPECT_FALSE(panel->OnBackAction()) << "closed: nothing to close";
 
     Open();
-    TapAt(parts.pictureArea->GetGameObject());
+    // Below the card, which reaches down over the picture's middle.
+    TapAt(parts.bottomPanel->GetGameObject());
     EXPECT_EQ(panel->CurState(), States::Closed);
     Play(0.5);
     EXPECT_FALSE(panel->dismissBtn->GetGameObject()->ActiveSelf()) << "closed: taps reach the level again";
