@@ -113,7 +113,7 @@ const std::vector<std::string>& ScreenShowcase::StateNames() {
         "next_level",  "info_popup",          "rate_popup",    "settings_popup",   "daily_hint_popup",
         "need_load_popup", "fake_ad",        "tutorial_overlay", "iq_meter",    "progress_bar",    "flying_objects",
         "level_play_left_handed", "level_play_dark", "settings_popup_dark", "next_level_dark",
-        "settings_panel", "button_pressed"};
+        "settings_panel", "settings_panel_dark", "settings_panel_left_handed", "button_pressed"};
     return names;
 }
 

@@ -22,6 +22,7 @@
 #include "game/state/GlobalGameData.h"
 #include "sdk/locale/PlatformBridge.h"
 #include "sdk/locale/RecordingPlatformBridge.h"
+#include "engine/render/Screen.h"
 #include "ui/OptionsScreen.h"
 #include "ui/SettingsBtn.h"
 #include "ui/SettingsPanel.h"
@@ -108,11 +109,13 @@ TEST_F(SettingsPanelTest, SwitchesShowTheStoredValuesReportAndStoreEachChange) {
         const char* toggle;
         const char* key;
         bool freshValue;
-        const char* type;
+        const char* type;  // none: the look's switches are the player's own and not reported
     } cases[] = {
         {"SoundsToggle", "brenlow_sounds_on", false, "sounds"},
         {"MusicToggle", "brenlow_music_on", false, "music"},
         {"VibroToggle", "brenlow_vibro_on", true, "vibro"},
+        {"LeftHandedToggle", "brenlow_left_handed", false, nullptr},
+        {"DarkThemeToggle", "brenlow_dark_theme", false, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.toggle);
@@ -127,7 +130,11 @@ TEST_F(SettingsPanelTest, SwitchesShowTheStoredValuesReportAndStoreEachChange) {
             sink.events.clear();
             TapAt(VisibleFace(c.toggle));
             EXPECT_EQ(t->IsOn, expected);
-            EXPECT_EQ(SettingsEvents(), std::vector<std::string>{std::string(c.type) + (expected ? " on" : " off")});
+            if (c.type) {
+                EXPECT_EQ(SettingsEvents(), std::vector<std::string>{std::string(c.type) + (expected ? " on" : " off")});
+            } else {
+                EXPECT_TRUE(SettingsEvents().empty());
+            }
             EXPECT_EQ(engine::PlayerPrefs::GetInt(c.key, -1), expected ? 1 : 0);
         }
         EXPECT_EQ(changes, 2);
@@ -269,3 +276,30 @@ TEST_F(SettingsPanelTest, ThePanelHasAToggleForEverySwitchRowInOrder) {
 }
 
 }  // namespace
+
+// The card hangs under the gear: at the left for most players, at the right once the left-handed switch
+// (tapped on the open card) has moved the gear there, and back again; it stays open throughout.
+TEST_F(SettingsPanelTest, TheCardFollowsTheGearToEitherSide) {
+    Open();
+    auto gearSide = [this] {
+        const engine::Rect gear = static_cast<engine::RectTransform*>(parts.settingsButton->GetTransform())->GetWorldRect();
+        return gear.Center().x < static_cast<float>(engine::Screen::Width()) / 2 ? -1 : 1;
+    };
+    auto cardSide = [this] {
+        const engine::Rect card = panel->cardRt->GetWorldRect();
+        return card.Center().x < static_cast<float>(engine::Screen::Width()) / 2 ? -1 : 1;
+    };
+    EXPECT_EQ(gearSide(), -1);
+    EXPECT_EQ(cardSide(), -1);
+    for (const int side : {1, -1}) {
+        SCOPED_TRACE(side);
+        TapAt(VisibleFace("LeftHandedToggle"));
+        Play(0.1);
+        EXPECT_EQ(gearSide(), side);
+        EXPECT_EQ(cardSide(), side) << "the card went with the gear";
+        EXPECT_EQ(panel->CurState(), States::Opened);
+        const engine::Rect card = panel->cardRt->GetWorldRect();
+        EXPECT_GE(card.x, 0.0f);
+        EXPECT_LE(card.XMax(), static_cast<float>(engine::Screen::Width())) << "inside the screen";
+    }
+}
