@@ -16,7 +16,8 @@ class SdlRenderer;
 
 /// The desktop window: a resizable portrait window showing the game letterboxed at its aspect, the
 /// mouse as the finger, focus and minimise delivered to the game, close as quit, F11 for fullscreen,
-/// frames paced to the target frame rate (vsync where available). The game runs every frame, but a
+/// frames paced to the target frame rate (vsync where the display really waits; RendererChoice picks the
+/// renderer, SDL's software one where OpenGL would rasterise on the CPU). The game runs every frame, but a
 /// frame that changes nothing on the screen is neither drawn nor presented: the window then sleeps until
 /// the next frame is due or an event arrives.
 class SdlWindowBackend {
