@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/app/Application.h"
+#include "engine/backends/sdl/RendererChoice.h"
 #include "engine/backends/sdl/SdlRenderer.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/World.h"
@@ -49,6 +50,21 @@ int MapKey(SDL_Keycode k) {
     }
 }
 
+// A presented frame that took at least this share of its time was held by the display's vsync.
+constexpr double kPacedByDisplay = 0.75;
+
+// The GL_RENDERER text of the current OpenGL context, for the accelerated renderers that draw with
+// OpenGL; empty for the others or when it cannot be read.
+std::string GlRendererText(const std::string& driver) {
+    if (driver.rfind("opengl", 0) != 0) return "";
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return "";
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* text = getString(kGlRenderer);
+    return text ? reinterpret_cast<const char*>(text) : "";
+}
+
 }  // namespace
 
 SdlWindowBackend::SdlWindowBackend() = default;
@@ -86,9 +102,7 @@ bool SdlWindowBackend::Init(const Options& options) {
         return false;
     }
     SDL_SetWindowMinimumSize(mWindow, 135, 240);
-    mRenderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
-    if (!mRenderer) mRenderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_SOFTWARE);
-    if (!mRenderer) {
+    if (!CreateRenderer(options)) {
         mError = std::string("cannot create a renderer (") + SDL_GetError() + ")";
         Log::Error("Window: " + mError);
         SDL_DestroyWindow(mWindow);
@@ -96,9 +110,6 @@ bool SdlWindowBackend::Init(const Options& options) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(mRenderer, &info);
-    mVsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     mDrawer = std::make_unique<SdlRenderer>(mRenderer);
     // A window's back buffer is not kept between frames: the game's picture is, so only what changed
     // is drawn again.
@@ -115,6 +126,44 @@ bool SdlWindowBackend::Init(const Options& options) {
         if (SDL_OpenURL(url.c_str()) != 0) Log::Error(std::string("Window: cannot open the address: ") + SDL_GetError());
     });
     mLastTicks = SDL_GetPerformanceCounter();
+    return true;
+}
+
+bool SdlWindowBackend::CreateRenderer(const Options& options) {
+    RendererChoice::Request request = options.renderer;
+    if (request == RendererChoice::Request::Auto) {
+        const char* asked = SDL_getenv(RendererChoice::kEnvironmentVariable);
+        bool unknown = false;
+        request = RendererChoice::ParseRequest(asked ? asked : "", &unknown);
+        if (unknown) {
+            Log::Warning(std::string("Window: ") + RendererChoice::kEnvironmentVariable +
+                         " wants software, accelerated or auto; choosing by the machine");
+        }
+    }
+    std::string driver, glRenderer;
+    if (request != RendererChoice::Request::Software) {
+        mRenderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+        SDL_RendererInfo info{};
+        if (mRenderer && SDL_GetRendererInfo(mRenderer, &info) == 0 && info.name) {
+            driver = info.name;
+            glRenderer = GlRendererText(driver);
+        }
+    }
+    mSoftware = RendererChoice::Pick(request, driver, glRenderer) == RendererChoice::Kind::Software;
+    if (mSoftware) {
+        if (mRenderer) SDL_DestroyRenderer(mRenderer);
+        // The window's pixels go to the display as they are (shared memory on X11), not through a texture
+        // of a hidden accelerated renderer, which SDL would otherwise put under the window's surface.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        mRenderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!mRenderer) return false;
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(mRenderer, &info);
+    // A window surface is handed over the moment it is presented, without waiting for the display.
+    mVsync = !mSoftware && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    Log::Info(RendererChoice::Describe(request, mSoftware ? RendererChoice::Kind::Software : RendererChoice::Kind::Accelerated,
+                                       driver, glRenderer));
     return true;
 }
 
@@ -266,14 +315,15 @@ void SdlWindowBackend::ToggleFullscreen() {
 }
 
 void SdlWindowBackend::Pace(bool presented) {
-    // Vsync paces a 60 Hz display already when a frame was presented; otherwise (or for lower targets)
-    // sleep out the frame.
+    // Vsync paces a 60 Hz display already when a frame was presented and the presentation really waited
+    // for the display; otherwise (or for lower targets) sleep out the frame. A presentation that comes back
+    // at once although vsync was granted (no display to wait for: a virtual X server) would spin the loop.
     int target = Application::TargetFrameRate();
     if (target <= 0) target = 60;
     const double frame = 1.0 / target;
     const double freq = double(SDL_GetPerformanceFrequency());
     double elapsed = double(SDL_GetPerformanceCounter() - mFrameStart) / freq;
-    if (presented && mVsync && target >= 60) return;
+    if (presented && mVsync && target >= 60 && elapsed >= kPacedByDisplay * frame) return;
     while (elapsed < frame) {
         const double left = frame - elapsed;
         if (left > 0.002) {

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/backends/sdl/RendererChoice.h"
+
 struct SDL_Window;
 struct SDL_Renderer;
 union SDL_Event;
@@ -14,7 +16,8 @@ class SdlRenderer;
 
 /// The desktop window: a resizable portrait window showing the game letterboxed at its aspect, the
 /// mouse as the finger, focus and minimise delivered to the game, close as quit, F11 for fullscreen,
-/// frames paced to the target frame rate (vsync where available). The game runs every frame, but a
+/// frames paced to the target frame rate (vsync where the display really waits; RendererChoice picks the
+/// renderer, SDL's software one where OpenGL would rasterise on the CPU). The game runs every frame, but a
 /// frame that changes nothing on the screen is neither drawn nor presented: the window then sleeps until
 /// the next frame is due or an event arrives.
 class SdlWindowBackend {
@@ -35,6 +38,8 @@ public:
         bool vsync = true;
         /// Open hidden (tests).
         bool hidden = false;
+        /// The renderer: Auto takes `QUARROW_RENDERER` and otherwise the machine's best (RendererChoice).
+        RendererChoice::Request renderer = RendererChoice::Request::Auto;
     };
 
     SdlWindowBackend();
@@ -76,10 +81,14 @@ public:
     std::int64_t FramesRun() const { return mRun; }
     /// The SDL window (tests).
     SDL_Window* Window() const { return mWindow; }
+    /// True when the window draws with SDL's software renderer.
+    bool IsSoftware() const { return mSoftware; }
     /// The shared drawing code.
     SdlRenderer* Drawer() const { return mDrawer.get(); }
 
 private:
+    // Creates the renderer RendererChoice picks and logs which one it is; false when none can be made.
+    bool CreateRenderer(const Options& options);
     void HandleEvent(const SDL_Event& e);
     void UpdateViewport();
     void QueuePointer(int windowX, int windowY, bool down);
@@ -96,6 +105,7 @@ private:
     bool mFullscreen = false;
     bool mPointerDown = false;
     bool mVsync = false;
+    bool mSoftware = false;
     bool mCursorShown = true;  // what SDL was last told about the system pointer
     int mViewX = 0, mViewY = 0, mViewW = 0, mViewH = 0;
     std::uint64_t mLastTicks = 0;

@@ -272,3 +272,93 @@ TEST(SdlWindowBackendTest, ReportsFailureInOneLineWithoutADisplay) {
     EXPECT_NE(report.find("no display"), std::string::npos) << report;
     EXPECT_EQ(report.find('\n'), std::string::npos) << report;
 }
+
+// Under Xvfb OpenGL is always rasterised on the CPU, so the window draws with the software renderer
+// unless told otherwise; whichever renderer it has, it says which in one line, shows the game's picture,
+// and a scene that moves every frame is presented every frame at the frame rate, even with vsync
+// asked for and no display to wait for.
+TEST(SdlWindowBackendTest, ChoosesItsRendererSaysWhichAndPacesMovingFramesUnderXvfb) {
+    Xvfb x;
+    if (!x.Start()) GTEST_SKIP() << "Xvfb is not installed (apt-get install xvfb): window renderer test skipped";
+    struct Case {
+        RendererChoice::Request request;
+        const char* env;       // QUARROW_RENDERER, nullptr for unset
+        const char* software;  // "1", "0", or "" when either may come (no OpenGL on the machine)
+        const char* line;      // the start of the renderer's log line
+        bool warned;           // a warning about QUARROW_RENDERER
+    };
+    const Case cases[] = {
+        {RendererChoice::Request::Auto, nullptr, "1", "Window: renderer software", false},
+        {RendererChoice::Request::Auto, "software", "1", "Window: renderer software, as QUARROW_RENDERER asks", false},
+        {RendererChoice::Request::Auto, "fastest", "1", "Window: renderer software", true},
+        {RendererChoice::Request::Software, "accelerated", "1", "Window: renderer software, as QUARROW_RENDERER asks", false},
+        {RendererChoice::Request::Accelerated, nullptr, "", "Window: renderer ", false},
+    };
+    const std::string display = x.Display();
+    for (const Case& c : cases) {
+        const std::string report = InChild([display, c]() -> std::string {
+            setenv("DISPLAY", display.c_str(), 1);
+            if (c.env) {
+                setenv(RendererChoice::kEnvironmentVariable, c.env, 1);
+            } else {
+                unsetenv(RendererChoice::kEnvironmentVariable);
+            }
+            Log::SetConsoleEnabled(false);
+            std::string line;
+            bool warned = false;
+            Log::AddListener([&line, &warned](const std::string& message, const std::string&, LogType type) {
+                if (message.rfind("Window: renderer", 0) == 0) line = message;
+                if (type == LogType::Warning && message.find(RendererChoice::kEnvironmentVariable) != std::string::npos) warned = true;
+            });
+            SceneManager::Reset();
+            Application::ClearQuitRequest();
+            GameObject* camGo = GameObject::Create("Main Camera");
+            camGo->GetTransform()->SetPosition({0, 0, 10});
+            Camera* cam = camGo->AddComponent<Camera>();
+            cam->backgroundColor = *Color::FromHex("#FFF6E9");
+            SdlWindowBackend window;
+            SdlWindowBackend::Options o;
+            o.width = 270;
+            o.height = 480;
+            o.vsync = true;
+            o.renderer = c.request;
+            if (!window.Init(o)) return "init=0 error=" + window.LastError();
+            std::string r = "init=1 software=" + std::to_string(window.IsSoftware() ? 1 : 0) + " warned=" + (warned ? "1" : "0");
+            window.RunFrames(2);
+            auto* blink = camGo->AddComponent<Blinker>();
+            blink->camera = cam;
+            const std::int64_t before = window.FramesPresented();
+            const std::uint64_t t0 = SDL_GetTicks64();
+            window.RunFrames(30);
+            r += " ms=" + std::to_string(SDL_GetTicks64() - t0);
+            r += " presented=" + std::to_string(window.FramesPresented() - before);
+            blink->SetEnabled(false);
+            cam->backgroundColor = *Color::FromHex("#FFF6E9");
+            window.RunFrames(1);
+            Uint32 px = 0;
+            SDL_Rect middle{135, 240, 1, 1};
+            SDL_RenderSetViewport(window.Drawer()->Native(), nullptr);
+            SDL_RenderReadPixels(window.Drawer()->Native(), &middle, SDL_PIXELFORMAT_RGB888, &px, 4);
+            char hex[32];
+            std::snprintf(hex, sizeof hex, " middle=%06x", px & 0xFFFFFFu);
+            r += hex;
+            window.Shutdown();
+            return r + " |" + line;
+        });
+        SCOPED_TRACE(report);
+        ASSERT_EQ(Field(report, "init"), "1");
+        const std::string line = report.substr(report.find('|') + 1);
+        EXPECT_EQ(line.rfind(c.line, 0), 0u);
+        if (*c.software) {
+            EXPECT_EQ(Field(report, "software"), c.software);
+        } else if (Field(report, "software") == "1") {
+            EXPECT_NE(line.find("no accelerated renderer could be created"), std::string::npos);
+        }
+        EXPECT_EQ(Field(report, "warned"), c.warned ? "1" : "0");
+        // 30 frames at 60 a second: half a second, not a loop that spins through them.
+        EXPECT_EQ(Field(report, "presented"), "30");
+        EXPECT_GE(std::stoi(Field(report, "ms")), 400);
+        EXPECT_EQ(Field(report, "middle"), "fff6e9");
+        EXPECT_EQ(report.find("child-crashed"), std::string::npos);
+    }
+}
