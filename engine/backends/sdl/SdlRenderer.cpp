@@ -21,6 +21,10 @@ constexpr float kPi = 3.14159265358979f;
 constexpr std::int64_t kUnusedFrames = 300;
 // Bound of the sprite texture cache in bytes.
 constexpr std::size_t kSpriteBudget = 96u << 20;
+// Bound of the turned rasters in bytes. A picture that keeps turning meets a new angle nearly every frame;
+// without a bound of their own its rasters piled up (about 2 MB a frame for the solved level's confetti,
+// over half a gigabyte within seconds).
+constexpr std::size_t kTurnedBudget = 24u << 20;
 // Bound of the text cache in entries.
 constexpr std::size_t kTextEntries = 512;
 // Bound of the composed 9-sliced panels and of the line layers.
@@ -201,6 +205,11 @@ void SdlRenderer::ClearCaches() {
     for (auto* cache : {&mSprites, &mSliced, &mTurned, &mPlates, &mGradients, &mPolygons}) {
         for (auto& [key, t] : *cache) FreeTexture(t);
         cache->clear();
+    }
+    mTurnedBytes = 0;
+    for (TurnSourceEntry& source : mTurnSources) {
+        if (source.surface) SDL_FreeSurface(source.surface);
+        source = {};
     }
     for (Layer& l : mLayers) {
         if (l.texture) SDL_DestroyTexture(l.texture);
@@ -960,27 +969,38 @@ Turn TurnOf(const Vector2 c[4]) {
 }
 
 // Bilinear sample of a straight-alpha ARGB8888 surface at texel coordinates (x, y), outside is clear;
-// colours are weighted by their alpha so clear texels do not darken the edge.
+// colours are weighted by their alpha so clear texels do not darken the edge. Weights in 1/256 steps and
+// integer sums: a turning picture samples every pixel of its raster for each new angle, often once a frame.
 Uint32 Sample(const SDL_Surface* s, float x, float y) {
-    const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
-    const float fx = x - float(x0), fy = y - float(y0);
-    float acc[4] = {0, 0, 0, 0};
+    // Wholly outside (or not a number): clear, without looking at a texel.
+    if (!(x > -1.0f && y > -1.0f && x < float(s->w) && y < float(s->h))) return 0;
+    const float fx0 = std::floor(x), fy0 = std::floor(y);
+    const int x0 = static_cast<int>(fx0), y0 = static_cast<int>(fy0);
+    const std::uint32_t wx = static_cast<std::uint32_t>((x - fx0) * 256.0f + 0.5f);
+    const std::uint32_t wy = static_cast<std::uint32_t>((y - fy0) * 256.0f + 0.5f);
+    const std::uint32_t weights[4] = {(256 - wx) * (256 - wy), wx * (256 - wy), (256 - wx) * wy, wx * wy};
+    std::uint64_t acc[4] = {0, 0, 0, 0};
     for (int j = 0; j < 2; ++j) {
+        const int sy = y0 + j;
+        if (sy < 0 || sy >= s->h) continue;
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + sy * s->pitch);
         for (int i = 0; i < 2; ++i) {
-            const int sx = x0 + i, sy = y0 + j;
-            if (sx < 0 || sy < 0 || sx >= s->w || sy >= s->h) continue;
-            const Uint32 p = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + sy * s->pitch)[sx];
-            const float w = (i ? fx : 1 - fx) * (j ? fy : 1 - fy);
-            const float a = float(p >> 24) * w;
+            const int sx = x0 + i;
+            if (sx < 0 || sx >= s->w) continue;
+            const Uint32 p = row[sx];
+            const std::uint64_t a = std::uint64_t(p >> 24) * weights[j * 2 + i];
             acc[0] += a;
-            acc[1] += float((p >> 16) & 0xFF) * a;
-            acc[2] += float((p >> 8) & 0xFF) * a;
-            acc[3] += float(p & 0xFF) * a;
+            acc[1] += ((p >> 16) & 0xFF) * a;
+            acc[2] += ((p >> 8) & 0xFF) * a;
+            acc[3] += (p & 0xFF) * a;
         }
     }
-    if (acc[0] <= 0) return 0;
-    auto byte = [](float v) { return static_cast<Uint32>(std::lround(std::clamp(v, 0.0f, 255.0f))); };
-    return (byte(acc[0]) << 24) | (byte(acc[1] / acc[0]) << 16) | (byte(acc[2] / acc[0]) << 8) | byte(acc[3] / acc[0]);
+    if (acc[0] == 0) return 0;
+    const float inverse = 1.0f / float(acc[0]);
+    auto byte = [](float v) { return static_cast<Uint32>(std::min(v + 0.5f, 255.0f)); };
+    const Uint32 alpha = static_cast<Uint32>(std::min<std::uint64_t>((acc[0] + 32768) >> 16, 255));
+    return (alpha << 24) | (byte(float(acc[1]) * inverse) << 16) | (byte(float(acc[2]) * inverse) << 8) |
+           byte(float(acc[3]) * inverse);
 }
 
 }  // namespace
@@ -1005,14 +1025,9 @@ const SdlRenderer::Texture* SdlRenderer::TurnedTexture(const DrawCommand& c, flo
     }
     Texture& e = mTurned[key];
     e.lastUse = mFrame;
-    SDL_Surface* raw = Rasterise(sprite, w, h);
-    SDL_Surface* src = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-    if (raw) SDL_FreeSurface(raw);
+    SDL_Surface* src = TurnSource(sprite, w, h);
     SDL_Surface* out = src ? SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
-    if (!out) {
-        if (src) SDL_FreeSurface(src);
-        return nullptr;
-    }
+    if (!out) return nullptr;
     // Each pixel of the turned raster looks back into the picture: along u across, along v up.
     const float scaleX = float(src->w) / float(w), scaleY = float(src->h) / float(h);
     for (int y = 0; y < sh; ++y) {
@@ -1024,15 +1039,48 @@ const SdlRenderer::Texture* SdlRenderer::TurnedTexture(const DrawCommand& c, flo
             row[x] = Sample(src, u * scaleX - 0.5f, (float(h) - v) * scaleY - 0.5f);
         }
     }
-    SDL_FreeSurface(src);
     e.texture = SDL_CreateTextureFromSurface(mRenderer, out);
     e.width = sw;
     e.height = sh;
     e.bytes = static_cast<std::size_t>(sw) * static_cast<std::size_t>(sh) * 4;
     SDL_FreeSurface(out);
     if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
-    mSpriteBytes += e.bytes;
-    return e.texture ? &e : nullptr;
+    mTurnedBytes += e.bytes;
+    if (mTurnedBytes > kTurnedBudget) TrimTurned();
+    const auto kept = mTurned.find(key);
+    return kept != mTurned.end() && kept->second.texture ? &kept->second : nullptr;
+}
+
+SDL_Surface* SdlRenderer::TurnSource(const Sprite& sprite, int width, int height) {
+    std::uint64_t key = Mix(1099511628211ull, static_cast<std::int64_t>(sprite.Id()));
+    key = Mix(key, width);
+    key = Mix(key, height);
+    TurnSourceEntry* slot = &mTurnSources[0];
+    for (TurnSourceEntry& source : mTurnSources) {
+        if (source.surface && source.key == key) {
+            source.lastUse = mFrame;
+            return source.surface;
+        }
+        if (!source.surface || (slot->surface && source.lastUse < slot->lastUse)) slot = &source;
+    }
+    SDL_Surface* raw = Rasterise(sprite, width, height);
+    SDL_Surface* argb = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    if (raw) SDL_FreeSurface(raw);
+    if (!argb) return nullptr;
+    if (slot->surface) SDL_FreeSurface(slot->surface);
+    *slot = {key, argb, mFrame};
+    return argb;
+}
+
+void SdlRenderer::TrimTurned() {
+    while (mTurnedBytes > kTurnedBudget && !mTurned.empty()) {
+        auto oldest = std::min_element(mTurned.begin(), mTurned.end(),
+                                       [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
+        if (oldest->second.lastUse >= mFrame) break;  // everything is drawn this frame
+        mTurnedBytes -= std::min(mTurnedBytes, oldest->second.bytes);
+        FreeTexture(oldest->second);
+        mTurned.erase(oldest);
+    }
 }
 
 void SdlRenderer::DrawImage(const DrawCommand& c) {
@@ -1549,10 +1597,10 @@ void SdlRenderer::DrawFocusOverlay(const DrawCommand& c) {
 // --- cache upkeep -----------------------------------------------------------------------------
 
 void SdlRenderer::Evict() {
-    auto dropUnused = [this](std::unordered_map<std::uint64_t, Texture>& cache, bool sprites) {
+    auto dropUnused = [this](std::unordered_map<std::uint64_t, Texture>& cache, std::size_t* bytes) {
         for (auto it = cache.begin(); it != cache.end();) {
             if (it->second.lastUse < mFrame - kUnusedFrames) {
-                if (sprites) mSpriteBytes -= std::min(mSpriteBytes, it->second.bytes);
+                if (bytes) *bytes -= std::min(*bytes, it->second.bytes);
                 FreeTexture(it->second);
                 it = cache.erase(it);
             } else {
@@ -1560,12 +1608,18 @@ void SdlRenderer::Evict() {
             }
         }
     };
-    dropUnused(mSprites, true);
-    dropUnused(mSliced, false);
-    dropUnused(mTurned, true);
-    dropUnused(mPolygons, false);
-    dropUnused(mGradients, false);
-    dropUnused(mPlates, false);
+    dropUnused(mSprites, &mSpriteBytes);
+    dropUnused(mSliced, nullptr);
+    dropUnused(mTurned, &mTurnedBytes);
+    dropUnused(mPolygons, nullptr);
+    dropUnused(mGradients, nullptr);
+    dropUnused(mPlates, nullptr);
+    for (TurnSourceEntry& source : mTurnSources) {
+        if (source.surface && source.lastUse < mFrame - kUnusedFrames) {
+            SDL_FreeSurface(source.surface);
+            source = {};
+        }
+    }
     for (auto it = mLayers.begin(); it != mLayers.end();) {
         if (it->lastUse < mFrame - kUnusedFrames) {
             if (it->texture) SDL_DestroyTexture(it->texture);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <array>
 #include <cstdint>
 #include <list>
 #include <string>
@@ -151,6 +152,11 @@ private:
     // A picture drawn turned: rasterised at its size, turned once (to half a degree) into a raster placed at
     // `at` and copied 1:1.
     const Texture* TurnedTexture(const DrawCommand& c, float quadW, float quadH, SDL_Rect& at);
+    // The upright raster a turned picture is turned from, kept while the picture turns so each new angle
+    // does not decode the picture again.
+    SDL_Surface* TurnSource(const Sprite& sprite, int width, int height);
+    // Drops the least recently used turned rasters not drawn this frame until they fit their budget.
+    void TrimTurned();
     // A 9-sliced picture composed at `width` × `height`; null while its size keeps changing.
     const Texture* SlicedTexture(const DrawCommand& c, int width, int height);
     bool SizeChanging(std::uint64_t key, int width, int height);
@@ -189,6 +195,14 @@ private:
     std::unordered_map<std::uint64_t, SizeState> mSizes;   // key: owner (or sprite id)
     std::unordered_map<std::uint64_t, Texture> mSliced;
     std::unordered_map<std::uint64_t, Texture> mTurned;
+    std::size_t mTurnedBytes = 0;
+    // Upright rasters of pictures being turned; a few at most (each turning picture needs one).
+    struct TurnSourceEntry {
+        std::uint64_t key = 0;
+        SDL_Surface* surface = nullptr;
+        std::int64_t lastUse = 0;
+    };
+    std::array<TurnSourceEntry, 4> mTurnSources{};
     std::unordered_map<std::uint64_t, Texture> mPlates;
     std::unordered_map<std::uint64_t, Texture> mGradients;
     std::unordered_map<std::uint64_t, Texture> mPolygons;

@@ -507,6 +507,34 @@ TEST_F(SdlRendererTest, ATurnedPictureIsTurnedOncePerAngleAndLandsOnItsQuad) {
     EXPECT_GT(Pixel(160 - 25, 200 + 25).b, 200);
 }
 
+// A picture that keeps turning meets a new angle nearly every frame: its turned rasters are kept within a
+// budget of their own (the solved level's confetti had piled up over half a gigabyte of them in seconds),
+// and what it draws is the same whether or not an angle's raster was dropped and made again.
+TEST_F(SdlRendererTest, APictureThatKeepsTurningKeepsItsRastersWithinABound) {
+    auto confetti = Sprite::FromSvg(kStarSvg);
+    auto turned = [&](float degrees) {
+        DrawCommand c = Quad(confetti, {-240, -200, 800, 800});  // larger than the screen, as the confetti is
+        const Vector2 centre{160, 200};
+        const float a = degrees * 3.14159265f / 180;
+        for (Vector2& p : c.corners) {
+            const Vector2 d = p - centre;
+            p = centre + Vector2{d.x * std::cos(a) - d.y * std::sin(a), d.x * std::sin(a) + d.y * std::cos(a)};
+        }
+        DrawList list;
+        list.push_back(Quad(nullptr, {0, 0, 320, 400}, {0, 0, 0, 1}));
+        list.push_back(c);
+        return list;
+    };
+    Draw(turned(1));
+    const std::size_t textures = backend.Drawer()->CachedTextureCount();
+    const auto first = Pixels(backend.Surface());
+    // Each raster of an 800-px picture turned is over 4 MB: thirty angles would be well over 100 MB.
+    for (int step = 2; step <= 31; ++step) Draw(turned(float(step)));
+    EXPECT_LE(backend.Drawer()->CachedTextureCount(), textures + 6) << "the turned rasters stay within their budget";
+    Draw(turned(1));  // dropped long ago: turned again, the same picture
+    EXPECT_EQ(Pixels(backend.Surface()), first);
+}
+
 TEST_F(SdlRendererTest, EdgesAreAntiAliasedNotStaircased) {
     DrawList list;
     list.push_back(Quad(nullptr, {0, 0, 320, 400}, {1, 1, 1, 1}));
