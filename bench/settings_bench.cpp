@@ -79,6 +79,7 @@ void Frames(benchmark::State& state, Card card) {
     }
     long long frames = 0;
     long long allocations = 0;
+    bench::AllocationCounter::Tracing(true);
     for (auto _ : state) {
         if (card == Card::Sliding && !world.panel->IsAnimating()) {
             state.PauseTiming();
@@ -90,6 +91,7 @@ void Frames(benchmark::State& state, Card card) {
         allocations += bench::AllocationCounter::Count() - before;
         ++frames;
     }
+    bench::AllocationCounter::Tracing(false);
     state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
 }
 

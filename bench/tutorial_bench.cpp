@@ -131,11 +131,13 @@ void BM_TutorialLevelFrame(benchmark::State& state, bool withHand) {
         return;
     }
     long long frames = 0;
+    bench::AllocationCounter::Tracing(true);
     const long long before = bench::AllocationCounter::Count();
     for (auto _ : state) {
         stage.backend.RunFrame(1.0 / 60);
         ++frames;
     }
+    bench::AllocationCounter::Tracing(false);
     state.counters["allocs_per_frame"] = static_cast<double>(bench::AllocationCounter::Count() - before) / static_cast<double>(frames);
     state.counters["hand_loops"] = withHand ? static_cast<double>(frames) / 60.0 / stage.tutor->LoopSeconds() : 0.0;
 }
