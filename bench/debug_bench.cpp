@@ -3,10 +3,7 @@
 // a typed character. Reports time per frame and heap allocations per frame.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <string>
 
 #include <unistd.h>
@@ -25,22 +22,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-
-namespace {
-std::atomic<long long> gAllocations{0};
-}
-
-// Replacing the global allocation functions pairs malloc with free on purpose.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -57,9 +39,9 @@ void BM_FrameWithCounter(benchmark::State& state) {
     Start();
     engine::GameObject::Create("FPSCounterLight")->AddComponent<brenlow::debug::FPSCounterLight>();
     engine::FrameLoop::RunFrames(120);
-    const long long before = gAllocations.load();
+    const long long before = bench::AllocationCounter::Count();
     for (auto _ : state) engine::FrameLoop::RunFrames(1);
-    state.counters["allocs/frame"] = double(gAllocations.load() - before) / double(state.iterations());
+    state.counters["allocs/frame"] = double(bench::AllocationCounter::Count() - before) / double(state.iterations());
     engine::EngineModules::ResetAll();
 }
 BENCHMARK(BM_FrameWithCounter);
@@ -99,7 +81,7 @@ void BM_InputFieldTypedCharacter(benchmark::State& state) {
     field->characterLimit = 12;
     field->ActivateInputField();
     engine::FrameLoop::RunFrames(2);
-    const long long before = gAllocations.load();
+    const long long before = bench::AllocationCounter::Count();
     for (auto _ : state) {
         state.PauseTiming();
         if (field->GetText().size() >= 10) field->SetTextWithoutNotify("");
@@ -107,7 +89,7 @@ void BM_InputFieldTypedCharacter(benchmark::State& state) {
         state.ResumeTiming();
         engine::FrameLoop::RunFrames(1);
     }
-    state.counters["allocs/frame"] = double(gAllocations.load() - before) / double(state.iterations());
+    state.counters["allocs/frame"] = double(bench::AllocationCounter::Count() - before) / double(state.iterations());
     engine::EngineModules::ResetAll();
 }
 BENCHMARK(BM_InputFieldTypedCharacter);

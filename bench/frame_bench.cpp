@@ -3,9 +3,6 @@
 // allocations per frame in the steady state (they must be zero).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -17,22 +14,7 @@
 #include "engine/routines/WaitFrame.h"
 #include "engine/routines/WaitSeconds.h"
 #include "engine/tween/Tweens.h"
-
-namespace {
-std::atomic<long long> gAllocations{0};
-}
-
-// Replacing the global allocation functions pairs malloc with free on purpose.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "support/AllocationCounter.h"
 
 using namespace engine;
 
@@ -95,12 +77,12 @@ Scene* Build() {
 void BM_BusyFrame(benchmark::State& state) {
     Scene* scene = Build();
     long long frames = 0;
-    const long long before = gAllocations.load();
+    const long long before = bench::AllocationCounter::Count();
     for (auto _ : state) {
         FrameLoop::RunFrame(1.0 / 60.0);
         ++frames;
     }
-    const long long allocations = gAllocations.load() - before;
+    const long long allocations = bench::AllocationCounter::Count() - before;
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
     state.counters["routines"] = static_cast<double>(RoutineScheduler::RunningCount());
     benchmark::DoNotOptimize(scene->values.data());

@@ -6,11 +6,8 @@
 // of a hint twitch on it, against the same level without a hint: time and heap allocations per frame.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <string>
 
 #include <unistd.h>
@@ -44,27 +41,12 @@
 #include "sdk/notifications/LocalNotifications.h"
 #include "sdk/notifications/RecordingLocalNotifications.h"
 #include "services/DLCLoader.h"
+#include "support/AllocationCounter.h"
 #include "ui/BoosterHintBtn.h"
 #include "ui/PointerDownElement.h"
 #include "ui/RegisterUIScreenComponents.h"
 #include "ui/UIScreenBuilder.h"
 #include "ui/UIStyle.h"
-
-namespace {
-std::atomic<long long> gAllocations{0};
-}
-
-// Replacing the global allocation functions pairs malloc with free on purpose.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -114,9 +96,9 @@ void BM_PlanTheWeekOnFocusLoss(benchmark::State& state, bool desktopStandIn) {
     }
     long long allocations = 0;
     for (auto _ : state) {
-        const long long before = gAllocations.load();
+        const long long before = bench::AllocationCounter::Count();
         engine::World::SendApplicationFocus(false);
-        allocations += gAllocations.load() - before;
+        allocations += bench::AllocationCounter::Count() - before;
         state.PauseTiming();
         engine::World::SendApplicationFocus(true);
         if (recording) recording->Calls.clear();
@@ -235,12 +217,12 @@ void BM_LevelFrame(benchmark::State& state, bool hint) {
         return;
     }
     long long frames = 0;
-    const long long before = gAllocations.load();
+    const long long before = bench::AllocationCounter::Count();
     for (auto _ : state) {
         stage.backend.RunFrame(1.0 / 60);
         ++frames;
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(gAllocations.load() - before) / static_cast<double>(frames);
+    state.counters["allocs_per_frame"] = static_cast<double>(bench::AllocationCounter::Count() - before) / static_cast<double>(frames);
     state.counters["markers"] = static_cast<double>(stage.hints->CreatedPoints().size());
 }
 BENCHMARK_CAPTURE(BM_LevelFrame, markers_twitching, true)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -9,10 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -40,23 +37,8 @@
 #include "game/GameItem.h"
 #include "game/GameSceneManager.h"
 #include "game/LevelComponents.h"
+#include "support/AllocationCounter.h"
 #include "ui/PointerDownElement.h"
-
-namespace {
-std::atomic<long long> gAllocations{0};
-}
-
-// Counting heap allocations; replacing the global allocation functions pairs malloc with free on purpose.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -206,13 +188,13 @@ void BM_StrokeEngineFrame(benchmark::State& state) {
     GameSceneManager* mgr = StartStroke(rig, path);
     std::size_t i = 1;
     long long frames = 0;
-    const long long before = gAllocations.load();
+    const long long before = bench::AllocationCounter::Count();
     for (auto _ : state) {
         engine::Input::QueuePointer(path[i++ & 255], true);
         engine::FrameLoop::RunFrame(1.0 / 60);
         ++frames;
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(gAllocations.load() - before) / static_cast<double>(frames);
+    state.counters["allocs_per_frame"] = static_cast<double>(bench::AllocationCounter::Count() - before) / static_cast<double>(frames);
     if (!mgr->StateDown() || mgr->WasOut()) state.SkipWithError("the stroke left the path");
     engine::SceneManager::Reset();
 }

@@ -8,10 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 
 #include "engine/app/Application.h"
@@ -23,26 +21,11 @@
 #include "engine/ui/Button.h"
 #include "sdk/locale/PlatformBridge.h"
 #include "sdk/locale/RecordingPlatformBridge.h"
+#include "support/AllocationCounter.h"
 #include "ui/ScreenShowcase.h"
 #include "ui/SettingsBtn.h"
 #include "ui/SettingsPanel.h"
 #include "ui/UIManager.h"
-
-namespace {
-std::atomic<long long> gAllocations{0};
-}  // namespace
-
-// Counting heap allocations; replacing the global allocation functions pairs malloc with free on purpose.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -96,17 +79,19 @@ void Frames(benchmark::State& state, Card card) {
     }
     long long frames = 0;
     long long allocations = 0;
+    bench::AllocationCounter::Tracing(true);
     for (auto _ : state) {
         if (card == Card::Sliding && !world.panel->IsAnimating()) {
             state.PauseTiming();
             world.Toggle();  // starting the slide is a tap's cost, not a frame's
             state.ResumeTiming();
         }
-        const long long before = gAllocations.load(std::memory_order_relaxed);
+        const long long before = bench::AllocationCounter::Count();
         world.backend.RunFrame(kFrame);
-        allocations += gAllocations.load(std::memory_order_relaxed) - before;
+        allocations += bench::AllocationCounter::Count() - before;
         ++frames;
     }
+    bench::AllocationCounter::Tracing(false);
     state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
 }
 

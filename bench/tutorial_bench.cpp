@@ -4,10 +4,7 @@
 // allocations per frame in the steady state.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <string>
 
 #include <unistd.h>
@@ -31,26 +28,11 @@
 #include "game/gameplay/TutorialGameLevel.h"
 #include "game/state/GlobalGameData.h"
 #include "services/DLCLoader.h"
+#include "support/AllocationCounter.h"
 #include "ui/BoosterHintBtn.h"
 #include "ui/PointerDownElement.h"
 #include "ui/RegisterUIScreenComponents.h"
 #include "ui/UIScreenBuilder.h"
-
-namespace {
-std::atomic<long long> gAllocations{0};
-}
-
-// Replacing the global allocation functions pairs malloc with free on purpose.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -149,12 +131,14 @@ void BM_TutorialLevelFrame(benchmark::State& state, bool withHand) {
         return;
     }
     long long frames = 0;
-    const long long before = gAllocations.load();
+    bench::AllocationCounter::Tracing(true);
+    const long long before = bench::AllocationCounter::Count();
     for (auto _ : state) {
         stage.backend.RunFrame(1.0 / 60);
         ++frames;
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(gAllocations.load() - before) / static_cast<double>(frames);
+    bench::AllocationCounter::Tracing(false);
+    state.counters["allocs_per_frame"] = static_cast<double>(bench::AllocationCounter::Count() - before) / static_cast<double>(frames);
     state.counters["hand_loops"] = withHand ? static_cast<double>(frames) / 60.0 / stage.tutor->LoopSeconds() : 0.0;
 }
 BENCHMARK_CAPTURE(BM_TutorialLevelFrame, with_hand, true)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -4,12 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #if __has_include(<tweeny/tweeny.h>)
@@ -20,41 +17,7 @@
 #endif
 
 #include "engine/tween/Tweens.h"
-
-// Every heap allocation of the process goes through these, so a frame's allocations can be counted.
-// g++ sees std::free on memory from a (replaced) operator new after inlining and warns; here that pairing
-// is exactly what the replacement does.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<std::uint64_t> gAllocations{0};
-}
-
-void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
-void* operator new(std::size_t n, std::align_val_t a) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    std::size_t al = static_cast<std::size_t>(a);
-    if (void* p = std::aligned_alloc(al, (n + al - 1) / al * al)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n, std::align_val_t a) { return operator new(n, a); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -102,19 +65,19 @@ void BM_SteadyFrame_200Tweens_125Sequences(benchmark::State& state) {
     scene.Build();
     // A fixed few hundred frames outside the timing loop, allocations counted.
     constexpr int kFrames = 300;
-    std::uint64_t before = gAllocations.load();
+    const long long before = bench::AllocationCounter::Count();
     for (int i = 0; i < kFrames; ++i) Tweens::Update(kFrame, kFrame);
-    std::uint64_t counted = gAllocations.load() - before;
+    const long long counted = bench::AllocationCounter::Count() - before;
     if (Tweens::Stats().activeTweens != 200 || Tweens::Stats().activeSequences != 125) {
         state.SkipWithError("tweens ended during the measurement");
         return;
     }
-    std::uint64_t loopBefore = gAllocations.load();
+    const long long loopBefore = bench::AllocationCounter::Count();
     for (auto _ : state) {
         Tweens::Update(kFrame, kFrame);
         benchmark::ClobberMemory();
     }
-    std::uint64_t loopAllocs = gAllocations.load() - loopBefore;
+    const long long loopAllocs = bench::AllocationCounter::Count() - loopBefore;
     state.counters["allocs_per_frame_300"] = static_cast<double>(counted) / kFrames;
     state.counters["allocs_per_frame_loop"] =
         static_cast<double>(loopAllocs) / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
