@@ -26,6 +26,33 @@ std::string ReadText(const std::filesystem::path& path) {
     return s.str();
 }
 
+// Waits for the child `pid`, killing it after `limitSeconds`; its exit status, or -1 when it was killed,
+// ended by a signal or was lost (`why` then says so when the wait itself failed or ran out).
+int WaitFor(pid_t pid, int limitSeconds, std::string& why) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);
+    int wstatus = 0;
+    bool ended = false;
+    while (true) {
+        const pid_t done = ::waitpid(pid, &wstatus, WNOHANG);
+        if (done == pid) {
+            ended = true;
+            break;
+        }
+        if (done < 0 && errno != EINTR) {
+            why = std::string("lost the child: ") + std::strerror(errno) + "\n";
+            break;
+        }
+        if (std::chrono::steady_clock::now() > end) {
+            ::kill(pid, SIGKILL);
+            ended = ::waitpid(pid, &wstatus, 0) == pid;
+            why = "killed after " + std::to_string(limitSeconds) + " s\n";
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return ended && WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+}
+
 }  // namespace
 
 ChildProcess::Outcome ChildProcess::Run(const std::vector<std::string>& args, const std::filesystem::path& workDir,
@@ -54,31 +81,24 @@ ChildProcess::Outcome ChildProcess::Run(const std::vector<std::string>& args, co
         return o;
     }
 
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);
-    int wstatus = 0;
-    bool ended = false;
-    while (true) {
-        const pid_t done = ::waitpid(pid, &wstatus, WNOHANG);
-        if (done == pid) {
-            ended = true;
-            break;
-        }
-        if (done < 0 && errno != EINTR) {
-            o.err = std::string("lost the child: ") + std::strerror(errno) + "\n";
-            break;
-        }
-        if (std::chrono::steady_clock::now() > end) {
-            ::kill(pid, SIGKILL);
-            ended = ::waitpid(pid, &wstatus, 0) == pid;
-            o.err = "killed after " + std::to_string(limitSeconds) + " s\n";
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    if (ended && WIFEXITED(wstatus)) o.status = WEXITSTATUS(wstatus);
+    std::string why;
+    const int status = WaitFor(pid, limitSeconds, why);
+    o.err = why;
+    o.status = status;
     o.out = ReadText(outFile);
     o.err += ReadText(errFile);
     return o;
+}
+
+bool ChildProcess::RunDying(const std::function<void()>& body, int limitSeconds) {
+    const pid_t pid = ::fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+        body();
+        ::_exit(0);
+    }
+    std::string why;
+    return WaitFor(pid, limitSeconds, why) == 0;
 }
 
 }  // namespace quarrow::test

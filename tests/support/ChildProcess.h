@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,12 @@ struct ChildProcess {
     /// `outFile` and `errFile` (then read back); killed after `limitSeconds`.
     static Outcome Run(const std::vector<std::string>& args, const std::filesystem::path& workDir,
                        const std::filesystem::path& outFile, const std::filesystem::path& errFile, int limitSeconds);
+
+    /// Runs `body` in a forked child that ends at once afterwards (exit 0), running no destructor and
+    /// sending nothing more, as a killed game does; the child is killed after `limitSeconds`. True when it
+    /// ended by itself with exit 0. Only for a test with no other thread at the fork: the child runs test
+    /// code, which allocates.
+    static bool RunDying(const std::function<void()>& body, int limitSeconds = 60);
 };
 
 }  // namespace quarrow::test

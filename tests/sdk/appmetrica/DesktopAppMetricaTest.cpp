@@ -8,7 +8,6 @@
 #include <vector>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "engine/core/FrameLoop.h"
@@ -18,6 +17,7 @@
 #include "engine/time/Clock.h"
 #include "sdk/appmetrica/DesktopAppMetrica.h"
 #include "sdk/delivery/ReportQueue.h"
+#include "support/ChildProcess.h"
 
 using sdk::AppMetricaConfig;
 using sdk::DesktopAppMetrica;
@@ -74,15 +74,7 @@ protected:
     // Runs `body` in a child process that dies at its end without running a destructor or sending
     // anything more, as a killed game does (what `body` makes with new is never deleted).
     static void InADyingProcess(const std::function<void()>& body) {
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            body();
-            ::_exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        ASSERT_TRUE(quarrow::test::ChildProcess::RunDying(body));
     }
     std::vector<std::string> SeenReports() const {
         std::vector<std::string> out;

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "engine/io/Files.h"
 #include "engine/log/Log.h"
 #include "sdk/delivery/ReportQueue.h"
+#include "support/ChildProcess.h"
 
 using sdk::ReportQueue;
 namespace fs = std::filesystem;
@@ -131,19 +131,13 @@ TEST_F(ReportQueueTest, ADamagedOrForeignFileIsSetAsideAndALinkIsNotFollowed) {
 }
 
 TEST_F(ReportQueueTest, WhatADeadProcessHandedOverIsTakenOverOnce) {
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
+    ASSERT_TRUE(quarrow::test::ChildProcess::RunDying([this] {
         auto* queue = new ReportQueue("t");  // never closed: the process dies with it
         std::vector<ReportQueue::Report> none;
         if (!queue->Open(mPath, 10, 0, none)) ::_exit(1);
         for (const char* body : {"a", "b\nwith a line feed", "c"}) queue->Add(body);
         queue->RemoveThrough(1);  // delivered; whether this reaches the file before the death does not matter
-        ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }));
     std::vector<ReportQueue::Report> left;
     {
         ReportQueue queue("t");

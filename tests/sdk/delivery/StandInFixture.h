@@ -5,7 +5,6 @@
 // dies without running a destructor, as a killed game does.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -20,6 +19,7 @@
 #include "engine/modules/EngineModules.h"
 #include "engine/time/Clock.h"
 #include "sdk/delivery/ServiceRecord.h"
+#include "support/ChildProcess.h"
 
 namespace standin_test {
 
@@ -94,15 +94,7 @@ protected:
     }
     /// Runs `body` in a child process that ends at once afterwards, running no destructor.
     static void InADyingProcess(const std::function<void()>& body) {
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            body();
-            ::_exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        ASSERT_TRUE(quarrow::test::ChildProcess::RunDying(body));
     }
 
     std::filesystem::path dir;
