@@ -42,6 +42,7 @@
 #include "sdk/notifications/RecordingLocalNotifications.h"
 #include "services/DLCLoader.h"
 #include "support/AllocationCounter.h"
+#include "support/PlayScene.h"
 #include "ui/BoosterHintBtn.h"
 #include "ui/PointerDownElement.h"
 #include "ui/RegisterUIScreenComponents.h"
@@ -136,33 +137,11 @@ Stage& GetStage() {
     engine::EngineModules::RegisterAll();
     engine::EngineModules::InstallAll();
     if (!stage.backend.Init({540, 960, true})) return stage;  // every frame drawn
-    brenlow::ui::RegisterUIScreenComponents();
-    brenlow::game::RegisterGameComponents();
-    bool ready = false;
-    GlobalGameData::Init([&ready] { ready = true; });
-    for (int i = 0; i < 10 && !ready; ++i) engine::FrameLoop::RunFrames(1);
-
-    const auto canvas = brenlow::ui::UIScreenBuilder::BuildMainCanvas();
-    engine::GameObject* camGo = engine::GameObject::Create("GameCamera");
-    camGo->GetTransform()->SetPosition({0, 0, -10});
-    auto* cam = camGo->AddComponent<engine::Camera>();
-    engine::GameObject* areaGo = engine::GameObject::CreateWith<engine::RectTransform>("DrawArea", canvas.pictureArea);
-    auto* rt = static_cast<engine::RectTransform*>(areaGo->GetTransform());
-    rt->SetAnchorMin({0, 0});
-    rt->SetAnchorMax({1, 1});
-    rt->SetSizeDelta({0, 0});
-    areaGo->AddComponent<engine::Image>()->color = {1, 1, 1, 0};
-    auto* area = areaGo->AddComponent<brenlow::ui::PointerDownElement>();
-
-    engine::GameObject* root = engine::GameObject::Create("Root");
-    root->SetActive(false);
-    auto* loader = engine::GameObject::Create("DLCLoader", root->GetTransform())->AddComponent<brenlow::services::DLCLoader>();
-    auto* shifter = engine::GameObject::Create("SceneShifter", root->GetTransform())->AddComponent<brenlow::game::SceneShifter>();
-    shifter->topPanelRT = canvas.topPanel;
-    shifter->bottomPanelRT = canvas.bottomPanel;
+    bench::PlayScene scene = bench::PlayScene::Build();
+    engine::GameObject* root = scene.root;
+    stage.hints = scene.hints;
     // The marker as the main scene makes it: a pin that pops in and twitches.
-    engine::GameObject* hintsGo = engine::GameObject::Create("HintPointsAnimator", root->GetTransform());
-    stage.hints = hintsGo->AddComponent<brenlow::game::HintPointsAnimator>();
+    engine::GameObject* hintsGo = stage.hints->GetGameObject();
     engine::GameObject* marker = engine::GameObject::Create("HintPoint", hintsGo->GetTransform());
     marker->SetActive(false);
     engine::GameObject* pin = engine::GameObject::Create("Pin", marker->GetTransform());
@@ -173,13 +152,7 @@ Stage& GetStage() {
     marker->AddComponent<brenlow::game::HintPoint>()->m_ScaleTr = pin->GetTransform();
     stage.hints->m_PointTemplateGO = marker;
 
-    stage.play = engine::GameObject::Create("GamePlayController", root->GetTransform())->AddComponent<GamePlayController>();
-    stage.play->hogCamera = cam;
-    stage.play->hintBtn = canvas.hintButton;
-    stage.play->sceneShifter = shifter;
-    stage.play->m_HintPointsAnimator = stage.hints;
-    stage.play->m_InputHandler = area;
-    stage.play->SetupDI(loader);
+    stage.play = scene.play;
     root->SetActive(true);
     engine::FrameLoop::RunFrames(2);
     stage.ok = true;

@@ -27,6 +27,7 @@
 #include "game/SceneShifter.h"
 #include "game/state/GlobalGameData.h"
 #include "services/DLCLoader.h"
+#include "support/PlayScene.h"
 #include "ui/BoosterHintBtn.h"
 #include "ui/PointerDownElement.h"
 #include "ui/RegisterUIScreenComponents.h"
@@ -55,38 +56,9 @@ Stage& GetStage() {
     engine::Screen::SetSize(540, 960);
     engine::EngineModules::RegisterAll();
     engine::EngineModules::InstallAll();
-    brenlow::ui::RegisterUIScreenComponents();
-    brenlow::game::RegisterGameComponents();
-    bool ready = false;
-    GlobalGameData::Init([&ready] { ready = true; });
-    for (int i = 0; i < 10 && !ready; ++i) engine::FrameLoop::RunFrames(1);
-
-    const auto canvas = brenlow::ui::UIScreenBuilder::BuildMainCanvas();
-    engine::GameObject* camGo = engine::GameObject::Create("GameCamera");
-    camGo->GetTransform()->SetPosition({0, 0, -10});
-    auto* cam = camGo->AddComponent<engine::Camera>();
-    engine::GameObject* areaGo = engine::GameObject::CreateWith<engine::RectTransform>("DrawArea", canvas.pictureArea);
-    auto* rt = static_cast<engine::RectTransform*>(areaGo->GetTransform());
-    rt->SetAnchorMin({0, 0});
-    rt->SetAnchorMax({1, 1});
-    rt->SetSizeDelta({0, 0});
-    areaGo->AddComponent<engine::Image>()->color = {1, 1, 1, 0};
-    auto* area = areaGo->AddComponent<brenlow::ui::PointerDownElement>();
-
-    engine::GameObject* root = engine::GameObject::Create("Root");
-    root->SetActive(false);
-    auto* loader = engine::GameObject::Create("DLCLoader", root->GetTransform())->AddComponent<brenlow::services::DLCLoader>();
-    auto* shifter = engine::GameObject::Create("SceneShifter", root->GetTransform())->AddComponent<brenlow::game::SceneShifter>();
-    shifter->topPanelRT = canvas.topPanel;
-    shifter->bottomPanelRT = canvas.bottomPanel;
-    auto* hints = engine::GameObject::Create("Hints", root->GetTransform())->AddComponent<brenlow::game::HintPointsAnimator>();
-    stage.play = engine::GameObject::Create("GamePlayController", root->GetTransform())->AddComponent<GamePlayController>();
-    stage.play->hogCamera = cam;
-    stage.play->hintBtn = canvas.hintButton;
-    stage.play->sceneShifter = shifter;
-    stage.play->m_HintPointsAnimator = hints;
-    stage.play->m_InputHandler = area;
-    stage.play->SetupDI(loader);
+    bench::PlayScene scene = bench::PlayScene::Build();
+    stage.play = scene.play;
+    engine::GameObject* root = scene.root;
     root->SetActive(true);
     engine::FrameLoop::RunFrames(2);
     return stage;

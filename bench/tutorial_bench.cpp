@@ -29,6 +29,7 @@
 #include "game/state/GlobalGameData.h"
 #include "services/DLCLoader.h"
 #include "support/AllocationCounter.h"
+#include "support/PlayScene.h"
 #include "ui/BoosterHintBtn.h"
 #include "ui/PointerDownElement.h"
 #include "ui/RegisterUIScreenComponents.h"
@@ -62,40 +63,11 @@ Stage& GetStage() {
     engine::EngineModules::RegisterAll();
     engine::EngineModules::InstallAll();
     if (!stage.backend.Init({540, 960, true})) return stage;  // every frame drawn
-    brenlow::ui::RegisterUIScreenComponents();
-    brenlow::game::RegisterGameComponents();
-    bool ready = false;
-    GlobalGameData::Init([&ready] { ready = true; });
-    for (int i = 0; i < 10 && !ready; ++i) engine::FrameLoop::RunFrames(1);
-
-    const auto canvas = brenlow::ui::UIScreenBuilder::BuildMainCanvas();
-    engine::GameObject* camGo = engine::GameObject::Create("GameCamera");
-    camGo->SetTag(TutorialGameLevel::GameCameraTag);
-    camGo->GetTransform()->SetPosition({0, 0, -10});
-    auto* cam = camGo->AddComponent<engine::Camera>();
-    engine::GameObject* areaGo = engine::GameObject::CreateWith<engine::RectTransform>("DrawArea", canvas.pictureArea);
-    auto* rt = static_cast<engine::RectTransform*>(areaGo->GetTransform());
-    rt->SetAnchorMin({0, 0});
-    rt->SetAnchorMax({1, 1});
-    rt->SetSizeDelta({0, 0});
-    areaGo->AddComponent<engine::Image>()->color = {1, 1, 1, 0};
-    auto* area = areaGo->AddComponent<brenlow::ui::PointerDownElement>();
-
-    engine::GameObject* root = engine::GameObject::Create("Root");
-    root->SetActive(false);
-    auto* loader = engine::GameObject::Create("DLCLoader", root->GetTransform())->AddComponent<brenlow::services::DLCLoader>();
-    auto* shifter = engine::GameObject::Create("SceneShifter", root->GetTransform())->AddComponent<brenlow::game::SceneShifter>();
-    shifter->topPanelRT = canvas.topPanel;
-    shifter->bottomPanelRT = canvas.bottomPanel;
-    auto* hints = engine::GameObject::Create("Hints", root->GetTransform())->AddComponent<brenlow::game::HintPointsAnimator>();
-    engine::GameObject* playGo = engine::GameObject::Create("GamePlayController", root->GetTransform());
-    stage.play = playGo->AddComponent<GamePlayController>();
-    stage.play->hogCamera = cam;
-    stage.play->hintBtn = canvas.hintButton;
-    stage.play->sceneShifter = shifter;
-    stage.play->m_HintPointsAnimator = hints;
-    stage.play->m_InputHandler = area;
-    stage.play->SetupDI(loader);
+    bench::PlayScene scene = bench::PlayScene::Build(TutorialGameLevel::GameCameraTag);
+    stage.play = scene.play;
+    engine::GameObject* root = scene.root;
+    engine::GameObject* playGo = scene.play->GetGameObject();
+    const auto& canvas = scene.canvas;
     stage.tutor = playGo->AddComponent<TutorialGameLevel>();
     stage.tutor->tutorUI = canvas.Get<brenlow::game::TutorialGameUI>();
     root->SetActive(true);
