@@ -29,8 +29,7 @@ struct State {
     DrawList list;
     // What the renderer's target shows now, and whether that is known.
     DrawList shown;
-    bool shownValid = false;
-    const Renderer* shownBy = nullptr;
+    bool shownValid = false;  // false on a new renderer and after Invalidate
     // Scratch kept across frames so a steady scene builds without reallocating.
     std::vector<WorldRenderer*> renderers;
     std::vector<Ordered> visible;
@@ -152,18 +151,25 @@ const DrawList& RenderPipeline::Build() {
     return out;
 }
 
-void RenderPipeline::RenderNow() {
-    State& s = S();
-    const DrawList& list = Build();
-    s.drawn = false;
-    if (!s.renderer) return;
+namespace {
+
+// Draws `list` whole and records it as what the target shows.
+void DrawWhole(State& s, const DrawList& list) {
     s.renderer->Clear({0, 0, 0, 1});
     s.renderer->Draw(list);
     s.shown.Assign(list);
     s.shownValid = true;
-    s.shownBy = s.renderer;
     s.drawn = true;
     ++s.frames;
+}
+
+}  // namespace
+
+void RenderPipeline::RenderNow() {
+    State& s = S();
+    const DrawList& list = Build();
+    s.drawn = false;
+    if (s.renderer) DrawWhole(s, list);
 }
 
 void RenderPipeline::RenderChanges() {
@@ -171,8 +177,8 @@ void RenderPipeline::RenderChanges() {
     const DrawList& list = Build();
     s.drawn = false;
     if (!s.renderer) return;
-    if (!s.shownValid || s.shownBy != s.renderer) {
-        RenderNow();
+    if (!s.shownValid) {
+        DrawWhole(s, list);
         return;
     }
     if (!s.renderer->WantsRedraw() && list.DrawsSameAs(s.shown)) {

@@ -54,7 +54,7 @@ bool BeforeInHierarchy(const Transform* a, const Transform* b) {
         y = y->Parent();
         --db;
     }
-    if (x == y) return a != x ? false : true;  // one is the other's ancestor: the ancestor first
+    if (x == y) return a == x;  // one is the other's ancestor: the ancestor first
     while (x->Parent() != y->Parent()) {
         x = x->Parent();
         y = y->Parent();
