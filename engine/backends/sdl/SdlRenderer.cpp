@@ -1046,7 +1046,7 @@ const SdlRenderer::Texture* SdlRenderer::TurnedTexture(const DrawCommand& c, flo
     SDL_FreeSurface(out);
     if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
     mTurnedBytes += e.bytes;
-    if (mTurnedBytes > kTurnedBudget) TrimTurned();
+    Trim(mTurned, mTurnedBytes, kTurnedBudget);
     const auto kept = mTurned.find(key);
     return kept != mTurned.end() && kept->second.texture ? &kept->second : nullptr;
 }
@@ -1072,14 +1072,14 @@ SDL_Surface* SdlRenderer::TurnSource(const Sprite& sprite, int width, int height
     return argb;
 }
 
-void SdlRenderer::TrimTurned() {
-    while (mTurnedBytes > kTurnedBudget && !mTurned.empty()) {
-        auto oldest = std::min_element(mTurned.begin(), mTurned.end(),
+void SdlRenderer::Trim(std::unordered_map<std::uint64_t, Texture>& cache, std::size_t& bytes, std::size_t budget) {
+    while (bytes > budget && !cache.empty()) {
+        auto oldest = std::min_element(cache.begin(), cache.end(),
                                        [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
         if (oldest->second.lastUse >= mFrame) break;  // everything is drawn this frame
-        mTurnedBytes -= std::min(mTurnedBytes, oldest->second.bytes);
+        bytes -= std::min(bytes, oldest->second.bytes);
         FreeTexture(oldest->second);
-        mTurned.erase(oldest);
+        cache.erase(oldest);
     }
 }
 
@@ -1629,14 +1629,7 @@ void SdlRenderer::Evict() {
         }
     }
     // Over budget: least recently used sprite rasters go first.
-    while (mSpriteBytes > kSpriteBudget && !mSprites.empty()) {
-        auto oldest = std::min_element(mSprites.begin(), mSprites.end(),
-                                       [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
-        if (oldest->second.lastUse >= mFrame) break;  // everything is in use this frame
-        mSpriteBytes -= std::min(mSpriteBytes, oldest->second.bytes);
-        FreeTexture(oldest->second);
-        mSprites.erase(oldest);
-    }
+    Trim(mSprites, mSpriteBytes, kSpriteBudget);
     for (auto it = mSizes.begin(); it != mSizes.end();) {
         it = it->second.frame < mFrame - kUnusedFrames ? mSizes.erase(it) : std::next(it);
     }

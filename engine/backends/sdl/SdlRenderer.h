@@ -155,8 +155,8 @@ private:
     // The upright raster a turned picture is turned from, kept while the picture turns so each new angle
     // does not decode the picture again.
     SDL_Surface* TurnSource(const Sprite& sprite, int width, int height);
-    // Drops the least recently used turned rasters not drawn this frame until they fit their budget.
-    void TrimTurned();
+    // Drops the least recently used entries of `cache` not drawn this frame until `bytes` fits `budget`.
+    void Trim(std::unordered_map<std::uint64_t, Texture>& cache, std::size_t& bytes, std::size_t budget);
     // A 9-sliced picture composed at `width` × `height`; null while its size keeps changing.
     const Texture* SlicedTexture(const DrawCommand& c, int width, int height);
     bool SizeChanging(std::uint64_t key, int width, int height);
