@@ -152,6 +152,11 @@ void GameEventsAnalyticsManager::SendAll() { SendWithin(false); }
 void GameEventsAnalyticsManager::SendWithin(bool budgeted) {
     // A sink that posts an event while it is being called only queues it; this loop sends it next.
     if (!mInited || mSending) return;
+    {
+        // Nothing waiting (most frames): no clock read, no budget kept.
+        std::lock_guard<std::mutex> lock(mQueueMutex);
+        if (mQueueList.empty()) return;
+    }
     using Clock = std::chrono::steady_clock;
     if (mBudgetFrame != engine::Time::FrameCount()) {
         mBudgetFrame = engine::Time::FrameCount();
