@@ -16,21 +16,10 @@ namespace {
 
 using namespace quarrow::e2e;
 
-// Lines of one sink, optionally of one call or event name.
-std::vector<json> Lines(const std::vector<json>& events, const std::string& sink, const std::string& name = "") {
-    std::vector<json> out;
-    for (const json& e : events) {
-        if (!e.is_object() || e.value("sink", "") != sink) continue;
-        if (!name.empty() && e.value("name", "") != name) continue;
-        out.push_back(e);
-    }
-    return out;
-}
-
 // The analytics events named `name`.
 std::vector<json> Analytics(const std::vector<json>& events, const std::string& name) {
     std::vector<json> out;
-    for (const json& e : Lines(events, "appmetrica", name))
+    for (const json& e : SinkLines(events, "appmetrica", "", name))
         if (e.value("call", "") == "event") out.push_back(e);
     return out;
 }
@@ -38,7 +27,7 @@ std::vector<json> Analytics(const std::vector<json>& events, const std::string& 
 // The mediation calls `call` of one format (any format for "").
 std::vector<json> Mediation(const std::vector<json>& events, const std::string& call, const std::string& format = "") {
     std::vector<json> out;
-    for (const json& e : Lines(events, "mediation", call))
+    for (const json& e : SinkLines(events, "mediation", "", call))
         if (format.empty() || e["params"].value("format", "") == format) out.push_back(e);
     return out;
 }
@@ -49,14 +38,6 @@ double LevelStart(const std::vector<json>& events, int level) {
         if (e["params"].value("level_number", 0) == level) return e["t"].get<double>();
     return -1;
 }
-
-// Solves the level on screen and goes on to the next one (a popup on the way is answered first).
-std::string SolveAndNext(int level, const std::string& beforeNext = "") {
-    return "until-level " + std::to_string(level) + "\nsolve\n" + beforeNext + "until-visible NextButton\ntap NextButton\n";
-}
-
-// The rate popup after level 3 (the shipped configuration's rate level) is closed.
-const std::string kCloseRatePopup = "until-visible Close\nwait 1\ntap Close\n";
 
 TEST(AdsScenarios, FillOnTheFirstInterstitialComesAfterLevelFourAndTheNextIsHeldBackByItsInterval) {
     GameInstall game;
@@ -332,7 +313,7 @@ TEST(AdsScenarios, TheOutboxKeepsEveryCallAndNeverAKeyOrAnAdUnit) {
     const std::string outbox = ReadText(game.DataDir() / "mediation_outbox.jsonl");
     std::size_t lines = 0;
     for (char c : outbox) lines += c == '\n' ? 1 : 0;
-    EXPECT_EQ(lines, Lines(game.Events(), "mediation").size());
+    EXPECT_EQ(lines, SinkLines(game.Events(), "mediation").size());
     const json shipped = json::parse(ReadText(fs::path(QUARROW_SOURCE_DIR) / "assets/settings.json"));
     for (const char* member : {"APPLOVINMAX_SDK_KEY", "ApplovinMaxAdInterstitial_AD_UNIT_ID", "ApplovinMaxAdRewarded_AD_UNIT_ID",
                                "ApplovinMaxAdBanner_AD_UNIT_ID"}) {

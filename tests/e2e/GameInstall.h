@@ -109,6 +109,28 @@ private:
     bool mShippedSettings = false;
 };
 
+/// The lines one sink recorded, optionally only those of one call and of one event name.
+inline std::vector<json> SinkLines(const std::vector<json>& events, const std::string& sink, const std::string& call = "",
+                                   const std::string& name = "") {
+    std::vector<json> out;
+    for (const json& e : events) {
+        if (!e.is_object() || e.value("sink", "") != sink) continue;
+        if (!call.empty() && e.value("call", "") != call) continue;
+        if (!name.empty() && e.value("name", "") != name) continue;
+        out.push_back(e);
+    }
+    return out;
+}
+
+/// A script's steps that solve level `level` and go on to the next one (a popup on the way is answered
+/// first by `beforeNext`).
+inline std::string SolveAndNext(int level, const std::string& beforeNext = "") {
+    return "until-level " + std::to_string(level) + "\nsolve\n" + beforeNext + "until-visible NextButton\ntap NextButton\n";
+}
+
+/// A script's steps that close the rate popup shown after level 3 (the shipped configuration's rate level).
+inline const std::string kCloseRatePopup = "until-visible Close\nwait 1\ntap Close\n";
+
 inline std::string Describe(const Outcome& o) { return "exit " + std::to_string(o.status) + "\nstdout:\n" + o.out + "\nstderr:\n" + o.err; }
 
 // The `level_finish` lines of events.jsonl.

@@ -30,13 +30,6 @@ bool SaveGameAt(const GameInstall& game, int level, int hints) {
     return saved;
 }
 
-std::vector<json> Sink(const std::vector<json>& events, const std::string& sink) {
-    std::vector<json> out;
-    for (const json& e : events)
-        if (e.is_object() && e.value("sink", "") == sink) out.push_back(e);
-    return out;
-}
-
 std::int64_t UtcTicks(const std::string& iso) {
     const auto t = engine::DateTime::ParseIso8601(iso);
     return t ? t->Ticks() : -1;
@@ -69,7 +62,7 @@ TEST(HintsScenarios, ThreeHintsOnLevelFourThenAWatchedVideoPaysForTheFourth) {
     EXPECT_EQ(finishes.back()["params"].value("hints_find", -1), 4);
     EXPECT_EQ(game.State()["hints"], 0) << "the video paid for the fourth hint; the count stays 0";
     bool rewarded = false;
-    for (const json& e : Sink(game.Events(), "mediation"))
+    for (const json& e : SinkLines(game.Events(), "mediation"))
         if (e.value("call", "") == "show" && e["params"].value("format", "") == "rewarded") rewarded = true;
     EXPECT_TRUE(rewarded) << "the fourth hint came from a rewarded video";
 }
@@ -156,7 +149,7 @@ TEST(HintsScenarios, TheWeekOfRemindersIsPlannedOnEachLeave) {
                                 }()},
                                240, "2026-05-05T19:55:00Z");
     ASSERT_EQ(o.status, 0) << Describe(o);
-    const auto calls = Sink(game.Events(), "notifications");
+    const auto calls = SinkLines(game.Events(), "notifications");
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.front().value("call", ""), "register_channel");
     EXPECT_EQ(calls.front()["params"].value("id", ""), "brenlow_channel_0");

@@ -15,21 +15,10 @@ namespace {
 
 using namespace quarrow::e2e;
 
-// Lines of one sink, optionally of one call.
-std::vector<json> Sink(const std::vector<json>& events, const std::string& sink, const std::string& call = "") {
-    std::vector<json> out;
-    for (const json& e : events) {
-        if (!e.is_object() || e.value("sink", "") != sink) continue;
-        if (!call.empty() && e.value("call", "") != call) continue;
-        out.push_back(e);
-    }
-    return out;
-}
-
 // The names of one sink's reported events, in order.
 std::vector<std::string> EventNames(const std::vector<json>& events, const std::string& sink) {
     std::vector<std::string> names;
-    for (const json& e : Sink(events, sink, "event")) names.push_back(e.value("name", ""));
+    for (const json& e : SinkLines(events, sink, "event")) names.push_back(e.value("name", ""));
     return names;
 }
 
@@ -43,10 +32,6 @@ const json* Find(const std::vector<json>& events, const std::string& sink, const
 // Where `text` starts in `log`, or npos.
 std::size_t At(const std::string& log, const std::string& text) { return log.find(text); }
 
-std::string SolveAndNext(int level, const std::string& beforeNext = "") {
-    return "until-level " + std::to_string(level) + "\nsolve\n" + beforeNext + "until-visible NextButton\ntap NextButton\n";
-}
-const std::string kCloseRatePopup = "until-visible Close\nwait 1\ntap Close\n";
 
 TEST(PartnersScenarios, AFreshInstallsStartBringsUpTheThreePartnerSdksInOrderAndWritesNoKey) {
     GameInstall game;
@@ -114,7 +99,7 @@ TEST(PartnersScenarios, TheFifthWatchedAdGivesTheViewThenTheMilestoneAndRevenueR
                                                 "custom_ad_view", "custom_ads_views_count_5"};
         EXPECT_EQ(views, expected) << sink;
         json fifth;
-        for (const json& e : Sink(events, sink, "event"))
+        for (const json& e : SinkLines(events, sink, "event"))
             if (e.value("name", "") == "custom_ad_view") fifth = e;
         ASSERT_TRUE(fifth.is_object()) << sink;
         EXPECT_EQ(fifth["params"].value("count", 0), 5) << sink;
@@ -124,7 +109,7 @@ TEST(PartnersScenarios, TheFifthWatchedAdGivesTheViewThenTheMilestoneAndRevenueR
     EXPECT_EQ((*milestone)["params"].value("value_to_sum", 0.0), 1.0);
 
     // Every paid impression: 0.004 reaches the social SDK raised to its minimum, remote analytics as earned.
-    const auto purchases = Sink(events, "facebook", "purchase");
+    const auto purchases = SinkLines(events, "facebook", "purchase");
     ASSERT_FALSE(purchases.empty());
     for (const json& p : purchases) {
         EXPECT_EQ(p["params"].value("amount", 0.0), 0.01) << p.dump();
@@ -132,7 +117,7 @@ TEST(PartnersScenarios, TheFifthWatchedAdGivesTheViewThenTheMilestoneAndRevenueR
         EXPECT_EQ(p["params"].value("fb_content_type", ""), "ad_revenue");
     }
     std::vector<json> revenue;
-    for (const json& e : Sink(events, "firebase", "event"))
+    for (const json& e : SinkLines(events, "firebase", "event"))
         if (e.value("name", "") == "purchase") revenue.push_back(e);
     ASSERT_EQ(revenue.size(), purchases.size());
     for (const json& r : revenue) {
@@ -140,7 +125,7 @@ TEST(PartnersScenarios, TheFifthWatchedAdGivesTheViewThenTheMilestoneAndRevenueR
         EXPECT_EQ(r["params"].value("currency", ""), "USD");
         EXPECT_FALSE(r["params"].contains("ad_unit_name")) << "the ad unit id stays in the game";
     }
-    EXPECT_EQ(Sink(events, "mediation", "revenue_paid").size(), purchases.size());
+    EXPECT_EQ(SinkLines(events, "mediation", "revenue_paid").size(), purchases.size());
 }
 
 TEST(PartnersScenarios, ADeviceThatCannotRunTheRemoteAnalyticsSdkGetsNoEventsAndTheGamePlays) {
@@ -151,7 +136,7 @@ TEST(PartnersScenarios, ADeviceThatCannotRunTheRemoteAnalyticsSdkGetsNoEventsAnd
     const Outcome o = game.RunScriptWithSdk(script, {{"firebase", {{"usable", false}}}});
     ASSERT_EQ(o.status, 0) << Describe(o);
     const auto events = game.Events();
-    EXPECT_TRUE(Sink(events, "firebase", "event").empty());
+    EXPECT_TRUE(SinkLines(events, "firebase", "event").empty());
     const json* check = Find(events, "firebase", "dependencies");
     ASSERT_NE(check, nullptr);
     EXPECT_EQ((*check)["params"].value("status", ""), "UnavailableMissing");
@@ -186,7 +171,7 @@ TEST(PartnersScenarios, ANewPlayersPlaytimeMilestonesGoToRemoteAnalyticsAndAttri
     EXPECT_EQ(EventNames(events, "firebase"), all);
     EXPECT_EQ(EventNames(events, "appsflyer"), all);
     std::vector<double> at;
-    for (const json& e : Sink(events, "firebase", "event")) at.push_back(e["t"].get<double>());
+    for (const json& e : SinkLines(events, "firebase", "event")) at.push_back(e["t"].get<double>());
     ASSERT_EQ(at.size(), 3u);
     EXPECT_NEAR(at[1] - at[0], 5.0, 0.2);
     EXPECT_NEAR(at[2] - at[1], 5.0, 0.2);
